@@ -1,13 +1,19 @@
 // The whole program's event loop offscreen, as a user leaves it watching a supply: the real start-up,
 // chooser, main window and pages against the emulated board with two chips whose readings change at
 // every poll. For each state it prints the process's CPU time over wall time, as % of one core and as
-// a multiple of the floor: an empty event loop woken by a 50 ms timer. The floor is measured first on
-// its own, and then again in a second process of this program over the same seconds as each state, so
-// that what else the machine does at the time weighs on both alike.
+// a multiple of the floor: an empty event loop woken by a 50 ms timer, run in a second process of this
+// program over the same seconds.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--states=abcde]
-//                                                         [--pictures=DIR]  (a PNG of each state)
-// With --states= it measures the floor alone.
+// On a virtual machine what one wake-up costs swings by a factor of ten from one second to the next,
+// for every process alike, and now and then one process alone pays for an interrupt it did not ask
+// for: two empty loops measured side by side over 10 s came out anywhere from 0.5 to 2.4 times each
+// other. So each state is measured in short windows, the program and the floor over the same window,
+// and the multiple is the median of the windows' ratios (two empty loops: 0.95 to 1.05 times each
+// other). The totals over the whole time are printed beside it.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=0.5]
+//                                                         [--states=abcde] [--pictures=DIR]
+// With --states= it measures the floor alone (this process's own empty loop against the floor's).
 //
 // Exits 0 whether or not the goals are met; the table says which are.
 #include "app/wiring.h"
@@ -31,11 +37,14 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -152,26 +161,29 @@ private:
     QTimer timer_;
 };
 
-// The floor process: measures itself between an 's' and an 'e' on its input and prints the result;
-// the end of its input ends it.
+// The floor process: on an 's' on its input it starts measuring itself; on an 'n' it prints its CPU
+// over wall time since then, as % of one core, and starts again. The end of its input ends it.
 int FloorProcess(int argc, char** argv) {
     QApplication app(argc, argv);
     Wakeups wakeups;
     QSocketNotifier commands(0, QSocketNotifier::Read);
-    double cpu0 = 0;
+    double cpu0 = ProcessCpuSeconds();
     auto wall0 = std::chrono::steady_clock::now();
     QObject::connect(&commands, &QSocketNotifier::activated, [&] {
         char buffer[16];
         const ssize_t n = read(0, buffer, sizeof buffer);
         if (n <= 0) QCoreApplication::quit();
         for (ssize_t i = 0; i < n; ++i) {
-            if (buffer[i] == 's') {
-                cpu0 = ProcessCpuSeconds();
-                wall0 = std::chrono::steady_clock::now();
-            } else if (buffer[i] == 'e') {
-                const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-                std::printf("%.6f\n", 100.0 * (ProcessCpuSeconds() - cpu0) / wall);
+            const auto wall1 = std::chrono::steady_clock::now();
+            const double cpu1 = ProcessCpuSeconds();
+            if (buffer[i] == 'n') {
+                const double wall = std::chrono::duration<double>(wall1 - wall0).count();
+                std::printf("%.6f\n", 100.0 * (cpu1 - cpu0) / wall);
                 std::fflush(stdout);
+            }
+            if (buffer[i] == 's' || buffer[i] == 'n') {
+                cpu0 = cpu1;
+                wall0 = wall1;
             }
         }
     });
@@ -201,8 +213,9 @@ public:
         return started && results_;
     }
     void Begin() { Send('s'); }
-    double End() {
-        Send('e');
+    // The floor's % of one core since the last mark.
+    double Next() {
+        Send('n');
         char line[64];
         return std::fgets(line, sizeof line, results_) ? std::atof(line) : 0;
     }
@@ -221,16 +234,28 @@ private:
     FILE* results_ = nullptr;
 };
 
-// This program's CPU over a time, and the floor process's over the same time.
+// This program's CPU over a time and the floor process's over the same time: over the whole time,
+// and as the median of the two's ratio over windows of the given length.
 struct Reading {
     double cpu = 0;
     double floor = 0;
+    double times = 0;  // median of the windows' ratios
 };
-Reading MeasureWithFloor(FloorRun& floor, double seconds) {
-    floor.Begin();
+Reading MeasureWithFloor(FloorRun& floor, double seconds, double window) {
+    const int windows = std::max(1, static_cast<int>(std::lround(seconds / window)));
+    std::vector<double> ratios;
     Reading r;
-    r.cpu = CpuPercent(seconds);
-    r.floor = floor.End();
+    floor.Begin();
+    for (int i = 0; i < windows; ++i) {
+        const double cpu = CpuPercent(seconds / windows);
+        const double f = floor.Next();
+        r.cpu += cpu / windows;
+        r.floor += f / windows;
+        ratios.push_back(f > 0 ? cpu / f : 0);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const size_t m = ratios.size() / 2;
+    r.times = ratios.size() % 2 ? ratios[m] : (ratios[m - 1] + ratios[m]) / 2;
     return r;
 }
 
@@ -254,6 +279,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--floor-process") == 0) return FloorProcess(argc, argv);
     const double seconds = Option(argc, argv, "seconds", 20);
     const double settle = Option(argc, argv, "settle", 2);
+    const double window = Option(argc, argv, "window", 0.5);
     const std::string states = TextOption(argc, argv, "states", "abcde");
     const QString pictures = QString::fromStdString(TextOption(argc, argv, "pictures", ""));
 
@@ -286,15 +312,16 @@ int main(int argc, char** argv) {
     }
     RunFor(1);
 
-    std::printf("%.0f s a state, %.0f s to settle first\n", seconds, settle);
+    std::printf("%.0f s a state in windows of %.2f s, %.0f s to settle first; %% core and floor %% over the whole\n"
+                "time, x floor the median of the windows' ratios\n", seconds, window, settle);
     std::printf("%-76s %8s %8s %8s %6s\n", "state", "% core", "floor %", "x floor", "goal");
     Reading alone;
     {
         Wakeups wakeups;
-        alone = MeasureWithFloor(floor, seconds);
+        alone = MeasureWithFloor(floor, seconds, window);
     }
     std::printf("%-76s %8.3f %8.3f %8.2f\n", "floor: empty event loop woken by a 50 ms timer", alone.cpu, alone.floor,
-                alone.floor > 0 ? alone.cpu / alone.floor : 0);
+                alone.times);
     std::fflush(stdout);
     if (states.empty()) return 0;
 
@@ -316,10 +343,9 @@ int main(int argc, char** argv) {
         }
         RunFor(settle);
         if (!pictures.isEmpty()) main->grab().save(pictures + QStringLiteral("/state_%1.png").arg(QChar::fromLatin1(s.key)));
-        const Reading r = MeasureWithFloor(floor, seconds);
-        const double times = r.floor > 0 ? r.cpu / r.floor : 0;
-        std::printf("(%c) %-72s %8.3f %8.3f %8.2f %5.1fx %s\n", s.key, s.what, r.cpu, r.floor, times, s.goal,
-                    times <= s.goal ? "met" : "NOT MET");
+        const Reading r = MeasureWithFloor(floor, seconds, window);
+        std::printf("(%c) %-72s %8.3f %8.3f %8.2f %5.1fx %s\n", s.key, s.what, r.cpu, r.floor, r.times, s.goal,
+                    r.times <= s.goal ? "met" : "NOT MET");
         std::fflush(stdout);
     }
     std::fflush(nullptr);

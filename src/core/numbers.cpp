@@ -1,5 +1,6 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -18,46 +19,70 @@ int HexDigit(QChar c) {
 
 bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
-// Formats |x| with `digits` significant digits in the style of the classic BASIC number text.
-QString FormatSignificant(double x, int digits) {
-    if (x == 0.0) return QStringLiteral("0");
-    if (std::isnan(x)) return QStringLiteral("NaN");
+// Writes x with `digits` (at most 17) significant digits in the style of the classic BASIC number
+// text into out, which holds kSignificantRoom characters, and returns the length. In place, with no
+// string made on the way: the readings pages format a dozen values ten times a second.
+constexpr int kSignificantRoom = 40;
+int SignificantText(double x, int digits, char* out) {
+    auto put = [out](const char* text) {
+        int n = 0;
+        while (text[n]) out[n] = text[n], ++n;
+        return n;
+    };
+    if (x == 0.0) return put("0");
+    if (std::isnan(x)) return put("NaN");
     const bool negative = x < 0;
     const double mag = std::fabs(x);
-    if (std::isinf(mag)) return negative ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+    if (std::isinf(mag)) return put(negative ? "-Inf" : "Inf");
 
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, digits - 1);
-    std::string s(buf, res.ptr);
-    const auto epos = s.find('e');
-    std::string mant = s.substr(0, epos);
-    const int exp = std::stoi(s.substr(epos + 1));
-    std::string ds;  // significant digits without the point
-    for (char c : mant)
-        if (c != '.') ds.push_back(c);
-    while (ds.size() > 1 && ds.back() == '0') ds.pop_back();
+    const char* end = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, digits - 1).ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    int exp = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp);
+    char ds[24];  // significant digits without the point
+    int n = 0;
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') ds[n++] = *p;
+    while (n > 1 && ds[n - 1] == '0') --n;
 
-    std::string out;
+    int k = 0;
+    if (negative) out[k++] = '-';
+    auto digitsFrom = [&](int from, int to) {
+        for (int i = from; i < to; ++i) out[k++] = ds[i];
+    };
     if (exp < -4 || exp >= digits) {
-        out = ds.substr(0, 1);
-        if (ds.size() > 1) out += "." + ds.substr(1);
-        out += 'E';
-        out += exp < 0 ? '-' : '+';
+        out[k++] = ds[0];
+        if (n > 1) {
+            out[k++] = '.';
+            digitsFrom(1, n);
+        }
+        out[k++] = 'E';
+        out[k++] = exp < 0 ? '-' : '+';
         const int a = exp < 0 ? -exp : exp;
-        if (a < 10) out += '0';
-        out += std::to_string(a);
+        if (a < 10) out[k++] = '0';
+        k = static_cast<int>(std::to_chars(out + k, out + kSignificantRoom, a).ptr - out);
     } else if (exp < 0) {
-        out = "." + std::string(static_cast<size_t>(-exp - 1), '0') + ds;
+        out[k++] = '.';
+        for (int i = 0; i < -exp - 1; ++i) out[k++] = '0';
+        digitsFrom(0, n);
     } else {
-        const size_t intDigits = static_cast<size_t>(exp) + 1;
-        if (ds.size() <= intDigits) {
-            out = ds + std::string(intDigits - ds.size(), '0');
+        const int intDigits = exp + 1;
+        if (n <= intDigits) {
+            digitsFrom(0, n);
+            for (int i = n; i < intDigits; ++i) out[k++] = '0';
         } else {
-            out = ds.substr(0, intDigits) + "." + ds.substr(intDigits);
+            digitsFrom(0, intDigits);
+            out[k++] = '.';
+            digitsFrom(intDigits, n);
         }
     }
-    if (negative) out.insert(out.begin(), '-');
-    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+    return k;
+}
+
+QString FormatSignificant(double x, int digits) {
+    char out[kSignificantRoom];
+    return QString::fromLatin1(out, SignificantText(x, digits, out));
 }
 
 }  // namespace
@@ -128,7 +153,14 @@ QString TwoDigitHex(int value) {
 
 QString LiveValueText(float value, const QString& unit) {
     if (value == 0) value = 0;
-    return (value < 0 ? QString() : QStringLiteral(" ")) + NumberText(value) + unit;
+    char number[kSignificantRoom];
+    const int n = SignificantText(static_cast<double>(value), 7, number);
+    QString text;
+    text.reserve(n + 1 + unit.size());
+    if (!(value < 0)) text += QLatin1Char(' ');
+    text += QLatin1StringView(number, n);
+    text += unit;
+    return text;
 }
 
 double RoundHalfEven(double x, int n) {
