@@ -11,7 +11,7 @@
 // and the multiple is the median of the windows' ratios (two empty loops: 0.95 to 1.05 times each
 // other). The totals over the whole time are printed beside it.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=0.5]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=1]  
 //                                                         [--states=abcde] [--pictures=DIR]
 // With --states= it measures the floor alone (this process's own empty loop against the floor's).
 //
@@ -190,10 +190,18 @@ int FloorProcess(int argc, char** argv) {
     return QApplication::exec();
 }
 
+// Floor processes run side by side. What a process's wake-ups cost also depends on where and when
+// it runs beside the others, the same for a whole run but not from one run to the next; the middle
+// one of a few evens that out.
+constexpr int kFloors = 3;
+
 // The floor process, started with plain pipes that the event loop here does not watch, so that it
 // adds nothing to what this program's loop does.
 class FloorRun {
 public:
+    FloorRun() = default;
+    FloorRun(const FloorRun&) = delete;
+    FloorRun& operator=(const FloorRun&) = delete;
     bool Start(const char* program) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return false;
@@ -234,6 +242,12 @@ private:
     FILE* results_ = nullptr;
 };
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.empty() ? 0 : v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
 // This program's CPU over a time and the floor process's over the same time: over the whole time,
 // and as the median of the two's ratio over windows of the given length.
 struct Reading {
@@ -241,21 +255,21 @@ struct Reading {
     double floor = 0;
     double times = 0;  // median of the windows' ratios
 };
-Reading MeasureWithFloor(FloorRun& floor, double seconds, double window) {
+Reading MeasureWithFloor(std::vector<FloorRun>& floors, double seconds, double window) {
     const int windows = std::max(1, static_cast<int>(std::lround(seconds / window)));
     std::vector<double> ratios;
     Reading r;
-    floor.Begin();
+    for (FloorRun& floor : floors) floor.Begin();
     for (int i = 0; i < windows; ++i) {
         const double cpu = CpuPercent(seconds / windows);
-        const double f = floor.Next();
+        std::vector<double> each;
+        for (FloorRun& floor : floors) each.push_back(floor.Next());
+        const double f = Median(each);
         r.cpu += cpu / windows;
         r.floor += f / windows;
         ratios.push_back(f > 0 ? cpu / f : 0);
     }
-    std::sort(ratios.begin(), ratios.end());
-    const size_t m = ratios.size() / 2;
-    r.times = ratios.size() % 2 ? ratios[m] : (ratios[m - 1] + ratios[m]) / 2;
+    r.times = Median(ratios);
     return r;
 }
 
@@ -279,7 +293,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--floor-process") == 0) return FloorProcess(argc, argv);
     const double seconds = Option(argc, argv, "seconds", 20);
     const double settle = Option(argc, argv, "settle", 2);
-    const double window = Option(argc, argv, "window", 0.5);
+    const double window = Option(argc, argv, "window", 1);
     const std::string states = TextOption(argc, argv, "states", "abcde");
     const QString pictures = QString::fromStdString(TextOption(argc, argv, "pictures", ""));
 
@@ -305,11 +319,12 @@ int main(int argc, char** argv) {
     ScriptedPrompts prompts;
     WirePlatform(QCoreApplication::applicationDirPath(), &board, &prompts);
 
-    FloorRun floor;
-    if (!floor.Start(QFile::encodeName(QCoreApplication::applicationFilePath()).constData())) {
-        std::fprintf(stderr, "the floor process did not start\n");
-        return 1;
-    }
+    std::vector<FloorRun> floors(kFloors);
+    for (FloorRun& floor : floors)
+        if (!floor.Start(QFile::encodeName(QCoreApplication::applicationFilePath()).constData())) {
+            std::fprintf(stderr, "a floor process did not start\n");
+            return 1;
+        }
     RunFor(1);
 
     std::printf("%.0f s a state in windows of %.2f s, %.0f s to settle first; %% core and floor %% over the whole\n"
@@ -318,7 +333,7 @@ int main(int argc, char** argv) {
     Reading alone;
     {
         Wakeups wakeups;
-        alone = MeasureWithFloor(floor, seconds, window);
+        alone = MeasureWithFloor(floors, seconds, window);
     }
     std::printf("%-76s %8.3f %8.3f %8.2f\n", "floor: empty event loop woken by a 50 ms timer", alone.cpu, alone.floor,
                 alone.times);
@@ -343,7 +358,7 @@ int main(int argc, char** argv) {
         }
         RunFor(settle);
         if (!pictures.isEmpty()) main->grab().save(pictures + QStringLiteral("/state_%1.png").arg(QChar::fromLatin1(s.key)));
-        const Reading r = MeasureWithFloor(floor, seconds, window);
+        const Reading r = MeasureWithFloor(floors, seconds, window);
         std::printf("(%c) %-72s %8.3f %8.3f %8.2f %5.1fx %s\n", s.key, s.what, r.cpu, r.floor, r.times, s.goal,
                     r.times <= s.goal ? "met" : "NOT MET");
         std::fflush(stdout);

@@ -264,6 +264,12 @@ bool LimitsLogic::DisplayData(int dev) {
     const int i = DeviceIndexOf(dev);
     if (i < 0) return false;
     const DeviceRecord& r = Shared().Devices[static_cast<size_t>(i)];
+    // The units as texts once, not made again for every caption ten times a second.
+    static const std::array<QString, 13> units = [] {
+        std::array<QString, 13> u;
+        for (const GaugeSpec& g : Gauges()) u[static_cast<size_t>(g.number)] = QString::fromUtf8(g.unit);
+        return u;
+    }();
     for (const GaugeSpec& g : Gauges()) {
         const float reading = r.*g.reading;
         const auto k = static_cast<size_t>(g.number);
@@ -271,7 +277,7 @@ bool LimitsLogic::DisplayData(int dev) {
         const double rounded = RoundHalfEven(reading, 2);
         // Rounding the largest readings must not step outside single precision.
         const float shown = std::fabs(rounded) <= FLT_MAX || !std::isfinite(reading) ? static_cast<float>(rounded) : reading;
-        gaugeCaption[k] = LiveValueText(shown, QString::fromUtf8(g.unit));
+        gaugeCaption[k] = LiveValueText(shown, units[k]);
     }
     return true;
 }

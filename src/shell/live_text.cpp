@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGlyphRun>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
@@ -71,13 +72,31 @@ void LiveText::DrawBox(QPainter& p) const {
     p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, c);
 }
 
+// The solid colour the label fills its background with, or none (transparent, a pattern, none).
+std::optional<QColor> LiveText::FillColour() const {
+    if (!autoFillBackground()) return std::nullopt;
+    const QBrush& brush = palette().brush(backgroundRole());
+    if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255) return std::nullopt;
+    return brush.color();
+}
+
 void LiveText::paintEvent(QPaintEvent* e) {
+    // A label that fills its background in one colour fills it here, with the painter that draws its
+    // text, rather than having the toolkit begin a painter of its own for it first at every new value.
+    const std::optional<QColor> fill = FillColour();
+    const bool filledHere = testAttribute(Qt::WA_OpaquePaintEvent);
+    if (fill.has_value() != filledHere) {
+        setAttribute(Qt::WA_OpaquePaintEvent, fill.has_value());
+        if (filledHere) update();  // no longer filled: this time nothing painted what lies under it
+    }
     Run run;
     if (!MakeRun(run)) {
+        if (filledHere && fill) QPainter(this).fillRect(e->rect(), *fill);
         QLabel::paintEvent(e);
         return;
     }
     QPainter p(this);
+    if (filledHere && fill) p.fillRect(e->rect(), *fill);
     DrawBox(p);
     if (run.glyphs.isEmpty()) return;
 

@@ -6,6 +6,7 @@
 // label draws it.
 #include <QLabel>
 #include <QRawFont>
+#include <optional>
 
 class LiveText : public QLabel {
 public:
@@ -26,6 +27,7 @@ private:
     struct Run;
     bool MakeRun(Run& run) const;
     void DrawBox(QPainter& p) const;
+    std::optional<QColor> FillColour() const;
 
     mutable QRawFont raw_;
     mutable bool rawMade_ = false;

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 TEST(NumberText, SingleAndDoublePrecisionForms) {
     struct Case {
@@ -22,6 +28,36 @@ TEST(NumberText, SingleAndDoublePrecisionForms) {
     for (const Case& c : cases) {
         const QString got = c.single ? NumberText(static_cast<float>(c.value)) : NumberText(c.value);
         EXPECT_EQ(got.toStdString(), c.text) << c.value << (c.single ? " single" : " double");
+    }
+}
+
+// A single-precision value's text holds its seven significant digits rounded as the exact binary value
+// rounds, whatever path the digits take: readings of two decimals, values at the edges of the plain
+// form, ties, and bit patterns from the whole range.
+TEST(NumberText, SevenDigitsRoundAsTheExactValue) {
+    std::vector<float> values;
+    for (int i = -200000; i <= 200000; ++i) values.push_back(static_cast<float>(i / 100.0));
+    for (float f : {1e-4f, 9.999999e-5f, 1e-4f * 1.0000001f, 9999999.0f, 9999999.5f, 1e7f, 0.125f, 0.0001234565f,
+                    1234567.5f, 123456.75f, 0.1f, 0.3f, 65504.0f, 3.4028235e38f, 1.1754944e-38f, 1e-45f})
+        values.push_back(f);
+    std::mt19937 random(7140);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random());
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    auto parse = [](const std::string& text) {
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    };
+    for (float f : values) {
+        char exact[64];
+        const std::string expected(exact, std::to_chars(exact, exact + sizeof exact, static_cast<double>(f),
+                                                        std::chars_format::scientific, 6).ptr);
+        const std::string shown = NumberText(f).toStdString();
+        ASSERT_EQ(parse(shown), parse(expected)) << shown << " for " << expected;
     }
 }
 

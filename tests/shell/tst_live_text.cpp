@@ -2,6 +2,7 @@
 // in the same place and colour, its box the same pixels. What it cannot draw that way, it draws
 // exactly as a label does.
 #include "font_size.h"
+#include "../pages/paint_counter.h"
 
 #include "shell/block_diagram_picture.h"
 #include "shell/live_text.h"
@@ -132,6 +133,37 @@ TEST(LiveText, FollowsANewFontAndAnEmptyText) {
     pair.live.clear();
     pair.label.clear();
     EXPECT_EQ(Render(pair.live), Render(pair.label));
+}
+
+// A value that fills its box in one colour paints it with its own painter; what the screen shows
+// after a new value is what a whole repaint shows, and a value that stops filling lets what lies
+// under it show through again.
+TEST(LiveText, FillsItsOwnBoxAndStopsWhenAskedTo) {
+    QWidget parent;
+    QPalette red = parent.palette();
+    red.setColor(QPalette::Window, QColor(200, 30, 30));
+    parent.setPalette(red);
+    parent.setAutoFillBackground(true);
+    parent.resize(160, 60);
+    auto* live = new LiveText(&parent);
+    StyleLiveValue(live);
+    live->setGeometry(20, 20, 111, 21);
+    live->setText(QStringLiteral(" 12.05V"));
+    parent.show();
+    PaintNow();
+    for (const char* text : {" 12.06V", "-0.25A", " 185V"}) {
+        SCOPED_TRACE(text);
+        live->setText(QString::fromLatin1(text));
+        PaintNow();
+        EXPECT_TRUE(live->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_EQ(Shown(parent), Whole(parent));
+        EXPECT_EQ(Shown(parent).pixel(22, 22), qRgb(255, 255, 255)) << "the box's own white";
+    }
+    live->setAutoFillBackground(false);
+    PaintNow();
+    EXPECT_FALSE(live->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(Shown(parent), Whole(parent));
+    EXPECT_EQ(Shown(parent).pixel(22, 22), qRgb(200, 30, 30)) << "the parent through the box";
 }
 
 }  // namespace
