@@ -11,7 +11,7 @@
 // and the multiple is the median of the windows' ratios (two empty loops: 0.95 to 1.05 times each
 // other). The totals over the whole time are printed beside it.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=1]  
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=1]
 //                                                         [--states=abcde] [--pictures=DIR]
 // With --states= it measures the floor alone (this process's own empty loop against the floor's).
 //
@@ -190,11 +190,6 @@ int FloorProcess(int argc, char** argv) {
     return QApplication::exec();
 }
 
-// Floor processes run side by side. What a process's wake-ups cost also depends on where and when
-// it runs beside the others, the same for a whole run but not from one run to the next; the middle
-// one of a few evens that out.
-constexpr int kFloors = 3;
-
 // The floor process, started with plain pipes that the event loop here does not watch, so that it
 // adds nothing to what this program's loop does.
 class FloorRun {
@@ -255,16 +250,14 @@ struct Reading {
     double floor = 0;
     double times = 0;  // median of the windows' ratios
 };
-Reading MeasureWithFloor(std::vector<FloorRun>& floors, double seconds, double window) {
+Reading MeasureWithFloor(FloorRun& floor, double seconds, double window) {
     const int windows = std::max(1, static_cast<int>(std::lround(seconds / window)));
     std::vector<double> ratios;
     Reading r;
-    for (FloorRun& floor : floors) floor.Begin();
+    floor.Begin();
     for (int i = 0; i < windows; ++i) {
         const double cpu = CpuPercent(seconds / windows);
-        std::vector<double> each;
-        for (FloorRun& floor : floors) each.push_back(floor.Next());
-        const double f = Median(each);
+        const double f = floor.Next();
         r.cpu += cpu / windows;
         r.floor += f / windows;
         ratios.push_back(f > 0 ? cpu / f : 0);
@@ -319,12 +312,11 @@ int main(int argc, char** argv) {
     ScriptedPrompts prompts;
     WirePlatform(QCoreApplication::applicationDirPath(), &board, &prompts);
 
-    std::vector<FloorRun> floors(kFloors);
-    for (FloorRun& floor : floors)
-        if (!floor.Start(QFile::encodeName(QCoreApplication::applicationFilePath()).constData())) {
-            std::fprintf(stderr, "a floor process did not start\n");
-            return 1;
-        }
+    FloorRun floor;
+    if (!floor.Start(QFile::encodeName(QCoreApplication::applicationFilePath()).constData())) {
+        std::fprintf(stderr, "the floor process did not start\n");
+        return 1;
+    }
     RunFor(1);
 
     std::printf("%.0f s a state in windows of %.2f s, %.0f s to settle first; %% core and floor %% over the whole\n"
@@ -333,7 +325,7 @@ int main(int argc, char** argv) {
     Reading alone;
     {
         Wakeups wakeups;
-        alone = MeasureWithFloor(floors, seconds, window);
+        alone = MeasureWithFloor(floor, seconds, window);
     }
     std::printf("%-76s %8.3f %8.3f %8.2f\n", "floor: empty event loop woken by a 50 ms timer", alone.cpu, alone.floor,
                 alone.times);
@@ -358,7 +350,7 @@ int main(int argc, char** argv) {
         }
         RunFor(settle);
         if (!pictures.isEmpty()) main->grab().save(pictures + QStringLiteral("/state_%1.png").arg(QChar::fromLatin1(s.key)));
-        const Reading r = MeasureWithFloor(floors, seconds, window);
+        const Reading r = MeasureWithFloor(floor, seconds, window);
         std::printf("(%c) %-72s %8.3f %8.3f %8.2f %5.1fx %s\n", s.key, s.what, r.cpu, r.floor, r.times, s.goal,
                     r.times <= s.goal ? "met" : "NOT MET");
         std::fflush(stdout);

@@ -3,7 +3,7 @@
 # (two chips whose readings change at every poll), as a user leaves it watching a supply: for each
 # state, a fresh run driven into it, then the process's CPU time over wall time (from /proc) as % of
 # one core, beside the floor: bench_whole_run's empty event loop woken every 50 ms, on the same X
-# server and over the same seconds.
+# server and over the same seconds; the multiple is the median of the two's ratios over each second.
 #   tools/whole_run_x.sh [build folder] [seconds a state] [states, e.g. abcd]
 # Needs Xvfb and openbox (apt-get install xvfb openbox).
 set -euo pipefail
@@ -52,17 +52,29 @@ cpu_seconds() {
     fi
 }
 
-measure() {  # pid -> % of one core over $seconds
-    local pid=$1 c0 c1 w0 w1
+# The program's and the floor's % of one core over each second of $seconds, and the median of their
+# ratios (see bench_whole_run.cpp for why the median over short windows): "cpu floor times".
+measure() {  # pid
+    local pid=$1 c0 c1 w0 w1 i rows=""
+    printf s >&"${FLOOR[1]}"
     c0=$(cpu_seconds "$pid")
     w0=$(date +%s.%N)
-    sleep "$seconds"
-    c1=$(cpu_seconds "$pid")
-    w1=$(date +%s.%N)
-    awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" 'BEGIN { printf "%.3f", 100 * (c1 - c0) / (w1 - w0) }'
+    for ((i = 0; i < seconds; i++)); do
+        sleep 1
+        c1=$(cpu_seconds "$pid")
+        w1=$(date +%s.%N)
+        printf n >&"${FLOOR[1]}"
+        read -r floor <&"${FLOOR[0]}"
+        rows+="$(awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" 'BEGIN { printf "%.6f", 100 * (c1 - c0) / (w1 - w0) }') $floor"$'\n'
+        c0=$c1
+        w0=$w1
+    done
+    printf '%s' "$rows" | awk '{ cpu += $1; fl += $2 } END { printf "%.3f %.3f ", cpu / NR, fl / NR }'
+    printf '%s' "$rows" | awk '{ print ($2 > 0 ? $1 / $2 : 0) }' | sort -g |
+        awk '{ r[NR] = $1 } END { printf "%.2f", (NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2) }'
 }
 
-# The floor process measures itself between an "s" and an "e" on its input.
+# The floor process measures itself from an "s" on its input and prints its figure at each "n".
 coproc FLOOR { "$build/bench/bench_whole_run" --floor-process 2>/dev/null; }
 sleep 1
 
@@ -83,12 +95,8 @@ for ((i = 0; i < ${#states}; i++)); do
         continue
     fi
     sleep "$settle"
-    printf s >&"${FLOOR[1]}"
-    cpu=$(measure "$pid")
-    printf e >&"${FLOOR[1]}"
-    read -r floor <&"${FLOOR[0]}"
+    read -r cpu floor times <<<"$(measure "$pid")"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    printf '(%s) %-72s %8s %8.3f %8s\n' "$s" "${what[$s]}" "$cpu" "$floor" \
-        "$(awk -v c="$cpu" -v f="$floor" 'BEGIN { printf "%.2f", (f > 0 ? c / f : 0) }')"
+    printf '(%s) %-72s %8s %8s %8s\n' "$s" "${what[$s]}" "$cpu" "$floor" "$times"
 done

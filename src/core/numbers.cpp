@@ -180,11 +180,12 @@ QString LiveValueText(float value, const QString& unit) {
     if (value == 0) value = 0;
     char number[kSignificantRoom];
     const int n = SignificantText(static_cast<double>(value), 7, number);
-    QString text;
-    text.reserve(n + 1 + unit.size());
-    if (!(value < 0)) text += QLatin1Char(' ');
-    text += QLatin1StringView(number, n);
-    text += unit;
+    const int blank = value < 0 ? 0 : 1;
+    QString text(blank + n + unit.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    if (blank) *out++ = QLatin1Char(' ');
+    for (int i = 0; i < n; ++i) *out++ = QLatin1Char(number[i]);
+    std::copy(unit.cbegin(), unit.cend(), out);
     return text;
 }
 

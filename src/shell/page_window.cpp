@@ -18,7 +18,16 @@ int AddressFromCaption(const QString& caption) {
     return static_cast<int>(std::lround(ParseNumber(QStringLiteral("&H") + rest)));
 }
 
-int PageWindow::PageAddress() const { return AddressFromCaption(windowTitle()); }
+int PageWindow::PageAddress() const {
+    // Asked at every refresh; the caption seldom changes.
+    const QString caption = windowTitle();
+    if (caption != addressCaption_ || !addressKnown_) {
+        address_ = AddressFromCaption(caption);
+        addressCaption_ = caption;
+        addressKnown_ = true;
+    }
+    return address_;
+}
 
 int PageWindow::DeviceIndexOrNone() const {
     const int a = PageAddress();

@@ -39,6 +39,9 @@ protected:
 private:
     QWidget* Frame();
     bool unloaded_ = false;
+    mutable QString addressCaption_;  // the caption PageAddress() last read, and its address
+    mutable int address_ = 0;
+    mutable bool addressKnown_ = false;
 };
 
 // Address from a caption such as "PWM Output Control (0x48)".

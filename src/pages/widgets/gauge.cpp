@@ -166,7 +166,7 @@ void Gauge::SetCaption(const QString& text) {
     if (text == caption_) return;
     caption_ = text;
     texts_[0].valid = false;
-    update(At().value.toAlignedRect());
+    if (isVisible()) update(At().value.toAlignedRect());  // shown again, it is painted whole
 }
 
 void Gauge::SetSliderValue(int slider, double value) {
