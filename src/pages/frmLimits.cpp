@@ -3,6 +3,7 @@
 #include "pages/widgets/gauge.h"
 #include "pages/widgets/lamp.h"
 #include "pages/widgets/strip_chart.h"
+#include "core/system_timer.h"
 #include "core/twips.h"
 #include "registers/readings.h"
 #include "shell/live_text.h"
@@ -336,7 +337,9 @@ void frmLimits::SetupFormAfterLoad() {
 void frmLimits::Form_Unload() { logic.Form_Unload(PageAddress()); }
 
 void frmLimits::PlotData() {
-    for (const PlotSample& s : logic.PlotData(PageAddress())) stpGraph[static_cast<size_t>(s.chart)]->AppendSample(s.trace, s.value);
+    const double now = SystemTimer();  // one clock read for the refresh's dozen samples
+    for (const PlotSample& s : logic.PlotData(PageAddress()))
+        stpGraph[static_cast<size_t>(s.chart)]->AppendSample(s.trace, s.value, now);
 }
 
 void frmLimits::DisplayData() {

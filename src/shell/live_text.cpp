@@ -72,7 +72,7 @@ void LiveText::DrawBox(QPainter& p) const {
     p.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, c);
 }
 
-// The solid colour the label fills its background with, or none (transparent, a pattern, none).
+// The one opaque colour the label fills its background with; none when it fills nothing or not so.
 std::optional<QColor> LiveText::FillColour() const {
     if (!autoFillBackground()) return std::nullopt;
     const QBrush& brush = palette().brush(backgroundRole());

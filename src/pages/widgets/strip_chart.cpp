@@ -55,9 +55,11 @@ QString StripChart::TraceName(int trace) const {
     return trace >= 0 && trace < TraceCount() ? traces_[static_cast<size_t>(trace)].name : QString();
 }
 
-void StripChart::AppendSample(int trace, double value) {
+void StripChart::AppendSample(int trace, double value) { AppendSample(trace, value, SystemTimer()); }
+
+void StripChart::AppendSample(int trace, double value, double now) {
     if (trace < 0 || trace >= TraceCount()) return;
-    latest_ = clock_.Next(SystemTimer());
+    latest_ = clock_.Next(now);
     anySample_ = true;
     traces_[static_cast<size_t>(trace)].history.Append(latest_, value);
     if (!isVisible()) {

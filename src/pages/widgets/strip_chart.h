@@ -24,6 +24,8 @@ public:
     QString TraceName(int trace) const;
     // One sample of a trace at the current time; a trace number out of range is ignored.
     void AppendSample(int trace, double value);
+    // The same at a time already read (SystemTimer()): the samples of one refresh share one instant.
+    void AppendSample(int trace, double value, double now);
     const TraceHistory* History(int trace) const;
     double Span() const { return span_; }
     // The value range of an axis as drawn now: that of the samples within the time window.
