@@ -6,10 +6,11 @@
 //
 // On a virtual machine what one wake-up costs swings by a factor of ten from one second to the next,
 // for every process alike, and now and then one process alone pays for an interrupt it did not ask
-// for: two empty loops measured side by side over 10 s came out anywhere from 0.5 to 2.4 times each
+// for: two empty loops measured side by side over 5 s came out anywhere from 0.5 to 2.4 times each
 // other. So each state is measured in short windows, the program and the floor over the same window,
-// and the multiple is the median of the windows' ratios (two empty loops: 0.95 to 1.05 times each
-// other). The totals over the whole time are printed beside it.
+// and the multiple is the median of the windows' ratios (two empty loops: 0.94 to 1.13 times each
+// other; runs of the program still differ by about a fifth). The totals over the whole time are
+// printed beside it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=1]
 //                                                         [--states=abcde] [--pictures=DIR]
