@@ -195,9 +195,6 @@ int FloorProcess(int argc, char** argv) {
 // adds nothing to what this program's loop does.
 class FloorRun {
 public:
-    FloorRun() = default;
-    FloorRun(const FloorRun&) = delete;
-    FloorRun& operator=(const FloorRun&) = delete;
     bool Start(const char* program) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return false;

@@ -21,10 +21,9 @@ int AddressFromCaption(const QString& caption) {
 int PageWindow::PageAddress() const {
     // Asked at every refresh; the caption seldom changes.
     const QString caption = windowTitle();
-    if (caption != addressCaption_ || !addressKnown_) {
+    if (caption != addressCaption_) {
         address_ = AddressFromCaption(caption);
         addressCaption_ = caption;
-        addressKnown_ = true;
     }
     return address_;
 }
