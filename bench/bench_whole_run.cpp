@@ -13,8 +13,10 @@
 // printed beside it.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_whole_run [--seconds=20] [--settle=2] [--window=1]
-//                                                         [--states=abcde] [--pictures=DIR]
+//                                                         [--states=abcde] [--pictures=DIR] [--idle=yes]
 // With --states= it measures the floor alone (this process's own empty loop against the floor's).
+// With --idle=yes a row after (a) measures this process with its windows open and its master timer
+// stopped, woken by the floor's empty timer: how much of a multiple is the process's own wake-up.
 //
 // Exits 0 whether or not the goals are met; the table says which are.
 #include "app/wiring.h"
@@ -287,6 +289,7 @@ int main(int argc, char** argv) {
     const double window = Option(argc, argv, "window", 1);
     const std::string states = TextOption(argc, argv, "states", "abcde");
     const QString pictures = QString::fromStdString(TextOption(argc, argv, "pictures", ""));
+    const bool idle = TextOption(argc, argv, "idle", "no") != "no";
 
     // A desktop-sized offscreen screen, so that the maximised main window holds the pages as on a desk.
     QTemporaryFile screen;
@@ -351,6 +354,18 @@ int main(int argc, char** argv) {
         const Reading r = MeasureWithFloor(floor, seconds, window);
         std::printf("(%c) %-72s %8.3f %8.3f %8.2f %5.1fx %s\n", s.key, s.what, r.cpu, r.floor, r.times, s.goal,
                     r.times <= s.goal ? "met" : "NOT MET");
+        if (idle && s.key == 'a') {
+            // What waking up costs this process itself, with its windows open and nothing to do.
+            main->StopMasterTimer();
+            Reading i;
+            {
+                Wakeups wakeups;
+                i = MeasureWithFloor(floor, seconds, window);
+            }
+            main->StartMasterTimer();
+            std::printf("    %-72s %8.3f %8.3f %8.2f\n", "the same, master timer stopped, woken by the floor's empty timer", i.cpu,
+                        i.floor, i.times);
+        }
         std::fflush(stdout);
     }
     std::fflush(nullptr);

@@ -6,6 +6,7 @@
 #include "pages/voltage_sense_logic.h"
 #include "registers/readings.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 
@@ -277,7 +278,10 @@ bool LimitsLogic::DisplayData(int dev) {
         const double rounded = RoundHalfEven(reading, 2);
         // Rounding the largest readings must not step outside single precision.
         const float shown = std::fabs(rounded) <= FLT_MAX || !std::isfinite(reading) ? static_cast<float>(rounded) : reading;
+        const uint32_t bits = std::bit_cast<uint32_t>(shown);
+        if (captionFrom_[k] == bits) continue;
         gaugeCaption[k] = LiveValueText(shown, units[k]);
+        captionFrom_[k] = bits;
     }
     return true;
 }

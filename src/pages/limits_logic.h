@@ -7,6 +7,7 @@
 #include "pages/register_field.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 inline constexpr int kFaultRows = 14;  // rows 12 and 13 are hidden
@@ -99,4 +100,7 @@ public:
 
 private:
     FieldPage fields;
+    // The shown value each caption was last made from: a reading is read every fifth tick but shown
+    // every second one, so most captions would be made again from the same value.
+    std::array<std::optional<uint32_t>, 13> captionFrom_;
 };

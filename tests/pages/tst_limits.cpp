@@ -297,6 +297,19 @@ TEST_F(LimitsTest, DisplayDataRoundsEachReadingToTwoDecimalsWithItsUnit) {
     EXPECT_EQ(page.needle[6], -1.5f);
     EXPECT_EQ(page.needle[12], 45.67f);
     EXPECT_TRUE(page.gaugeCaption[8].isEmpty());
+
+    // Later refreshes: each caption follows its own reading, away and back, and -0 keeps its sign.
+    r.InputCurrent = 0.5f;
+    r.OutputCurrent = -0.0f;
+    ASSERT_TRUE(page.DisplayData(0x4A));
+    EXPECT_EQ(page.gaugeCaption[1].toStdString(), " .5A");
+    EXPECT_EQ(page.gaugeCaption[6].toStdString(), LiveValueText(-0.0f, QStringLiteral("A")).toStdString());
+    EXPECT_EQ(page.gaugeCaption[0].toStdString(), " 558.33V");
+    r.InputCurrent = 0.25f;
+    r.OutputCurrent = 0.0f;
+    ASSERT_TRUE(page.DisplayData(0x4A));
+    EXPECT_EQ(page.gaugeCaption[1].toStdString(), " .25A");
+    EXPECT_EQ(page.gaugeCaption[6].toStdString(), " 0A");
 }
 
 TEST_F(LimitsTest, UpdateFlagsShowsTheFirstFlagOnlyWhileValidAndEachLampItsFlag) {
