@@ -2,10 +2,63 @@
 
 #include <QEvent>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QHash>
 #include <QStyle>
 #include <QTextDocument>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+// The glyphs of one font drawn in one pen over one box colour, into images of one format, each cut
+// to the pixels it changes, by glyph and 1/64-pixel offset.
+struct LiveText::Tiles {
+    // A glyph's image (null: it changes no pixel) and its place from the glyph's whole-pixel origin
+    // on the baseline. Not whole: it reached past the room it was drawn in, and is drawn anew.
+    struct Tile {
+        QImage image;
+        QPoint offset;
+        bool whole = true;
+    };
+    QRawFont font;
+    QColor fill, pen;
+    QImage::Format format = QImage::Format_Invalid;
+    QHash<quint64, Tile> kept;
+
+    const Tile& For(quint32 glyph, int frac64);
+    static std::shared_ptr<Tiles> Shared(const QFont& from, const QRawFont& font, QColor fill, QColor pen,
+                                         QImage::Format format);
+};
+
+std::shared_ptr<LiveText::Tiles> LiveText::Tiles::Shared(const QFont& from, const QRawFont& font, QColor fill,
+                                                         QColor pen, QImage::Format format) {
+    static std::map<QString, std::weak_ptr<Tiles>> all;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                            .arg(from.key(), font.styleName())
+                            .arg(font.pixelSize())
+                            .arg(font.weight())
+                            .arg(int(font.style()))
+                            .arg(int(font.hintingPreference()))
+                            .arg(fill.rgba())
+                            .arg(pen.rgba())
+                            .arg(int(format));
+    std::weak_ptr<Tiles>& slot = all[key];
+    std::shared_ptr<Tiles> tiles = slot.lock();
+    if (!tiles) {
+        // Sets no value uses any more go when a new one is made.
+        for (auto i = all.begin(); i != all.end();) i = i->second.expired() && i->first != key ? all.erase(i) : std::next(i);
+        tiles = std::make_shared<Tiles>();
+        tiles->font = font;
+        tiles->fill = fill;
+        tiles->pen = pen;
+        tiles->format = format;
+        slot = tiles;
+    }
+    return tiles;
+}
 
 struct LiveText::Run {
     QList<quint32> glyphs;
@@ -123,17 +176,104 @@ void LiveText::paintEvent(QPaintEvent* e) {
     else if (align & Qt::AlignVCenter)
         top = cr.top() + (cr.height() - height) / 2;
 
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    const QColor pen = palette().color(group, foregroundRole());
+    // Whole pixels: the glyphs come out as sharp as a label's and from one cached image each.
+    const QPoint origin(qRound(x), qRound(top + raw_.ascent()));
+    if (filledHere && fill && PutTiles(p, run, origin, *fill, pen)) return;
     QGlyphRun glyphs;
     glyphs.setRawFont(raw_);
     glyphs.setGlyphIndexes(run.glyphs);
     glyphs.setPositions(run.positions);
-    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
-    p.setPen(palette().color(group, foregroundRole()));
-    // Whole pixels: the glyphs come out as sharp as a label's and from one cached image each.
-    p.drawGlyphRun(QPointF(qRound(x), qRound(top + raw_.ascent())), glyphs);
+    p.setPen(pen);
+    p.drawGlyphRun(origin, glyphs);
+}
+
+// Over a box of one colour, a glyph drawn anew gives the pixels its kept image gives, and putting an
+// image down costs a fraction of drawing a glyph. Where two glyphs' images would overlap, or an image
+// would reach the frame, or the painter does more than shift by whole pixels, the glyphs are drawn.
+bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen) {
+    if (!keepTiles_) return false;
+    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1) return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+    const QImage::Format format = static_cast<QImage*>(device)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
+    if (!tiles_ || tiles_->fill != fill || tiles_->pen != pen || tiles_->format != format)
+        tiles_ = Tiles::Shared(font(), raw_, fill, pen, format);
+    const QRect inside = contentsRect();
+    // Copies: a new tile may move the kept ones.
+    QVarLengthArray<std::pair<QPoint, QImage>, 16> put;
+    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+        const qint64 at = qRound64((origin.x() + run.positions[i].x()) * 64);
+        const int frac = static_cast<int>(at & 63);
+        const Tiles::Tile& tile = tiles_->For(run.glyphs[i], frac);
+        if (!tile.whole) return false;
+        if (tile.image.isNull()) continue;  // a space
+        const QPoint where = QPoint(static_cast<int>((at - frac) / 64), origin.y()) + tile.offset;
+        const QRect box(where, tile.image.size());
+        if (!inside.contains(box)) return false;
+        for (const auto& [place, image] : put)
+            if (box.intersects(QRect(place, image.size()))) return false;
+        put.append({where, tile.image});
+    }
+    for (const auto& [place, image] : put) p.drawImage(place, image);
+    return true;
+}
+
+qsizetype LiveText::KeptGlyphImages() const { return tiles_ ? tiles_->kept.size() : 0; }
+
+const LiveText::Tiles::Tile& LiveText::Tiles::For(quint32 glyph, int frac64) {
+    const quint64 key = (quint64{glyph} << 6) | static_cast<quint64>(frac64);
+    auto found = kept.constFind(key);
+    if (found != kept.constEnd()) return *found;
+    // Ten digits at 64 offsets each, with room for a unit and signs; more only for texts of all kinds.
+    if (kept.size() >= 2048) kept.clear();
+    // Drawn with room around the glyph's outline, then cut to the pixels it changed.
+    constexpr int kRoom = 4;
+    const QRect outline = font.boundingRect(glyph).translated(frac64 / 64.0, 0).toAlignedRect();
+    const QRect area = outline.adjusted(-kRoom, -kRoom, kRoom, kRoom);
+    QImage image(area.size(), format);
+    image.fill(fill);
+    {
+        QPainter p(&image);
+        p.setPen(pen);
+        QGlyphRun one;
+        one.setRawFont(font);
+        one.setGlyphIndexes({glyph});
+        one.setPositions({QPointF(frac64 / 64.0, 0)});
+        p.drawGlyphRun(QPointF(-area.x(), -area.y()), one);
+    }
+    const QRgb fill = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
+    int left = image.width(), right = -1, topmost = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != fill) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                topmost = std::min(topmost, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, topmost), QPoint(right, bottom));
+    Tile tile;
+    if (!ink.isEmpty()) {
+        if (ink.left() == 0 || ink.top() == 0 || ink.right() == image.width() - 1 || ink.bottom() == image.height() - 1)
+            tile.whole = false;  // ink to the edge: more than its outline, left to the painter
+        else {
+            tile.image = image.copy(ink);
+            tile.offset = area.topLeft() + ink.topLeft();
+        }
+    }
+    return *kept.insert(key, tile);
 }
 
 void LiveText::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) rawMade_ = false;
+    if (e->type() == QEvent::FontChange) {
+        rawMade_ = false;
+        tiles_.reset();
+    }
     QLabel::changeEvent(e);
 }

@@ -6,6 +6,7 @@
 // label draws it.
 #include <QLabel>
 #include <QRawFont>
+#include <memory>
 #include <optional>
 
 class LiveText : public QLabel {
@@ -18,6 +19,10 @@ public:
 
     // Whether the text shown now is drawn from the glyphs (false: drawn as a label draws it).
     bool DrawsGlyphs() const;
+    // Whether glyphs are put down from kept images of themselves over the box's colour rather than
+    // drawn anew (the same pixels; on by default).
+    void KeepGlyphImages(bool keep) { keepTiles_ = keep; }
+    qsizetype KeptGlyphImages() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -25,10 +30,15 @@ protected:
 
 private:
     struct Run;
+    struct Tiles;
     bool MakeRun(Run& run) const;
     void DrawBox(QPainter& p) const;
     std::optional<QColor> FillColour() const;
+    bool PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen);
 
     mutable QRawFont raw_;
     mutable bool rawMade_ = false;
+    bool keepTiles_ = true;
+    // The kept glyph images of this font, box colour, pen and format, shared by every value drawn so.
+    std::shared_ptr<Tiles> tiles_;
 };

@@ -89,6 +89,46 @@ TEST(LiveText, DrawsAReadingWhereAndAsALabelDrawsIt) {
     }
 }
 
+// A boxed value puts its glyphs down from kept images of them: the very pixels that drawing them
+// gives, at any size and alignment, for a first text and a later one. Glyphs whose images would
+// touch are drawn.
+TEST(LiveText, KeptGlyphImagesGiveTheDrawnPixels) {
+    const char* const texts[] = {" 14.2V", "-0.25A", " 185.125W", " 25°C", " 45.67%", "4.7 kΩ", "1.5µA", "Wy.AVA", " .25A"};
+    const Qt::Alignment aligns[] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
+    int kept = 0, all = 0;
+    for (double points : {9.0, 10.5, 14.0}) {
+        FontSize size(points);
+        for (Qt::Alignment align : aligns) {
+            LiveText live, drawn;
+            for (LiveText* l : {&live, &drawn}) {
+                StyleLiveValue(l);
+                l->setAlignment(align);
+                l->resize(131, 27);
+                l->setText(QStringLiteral(" 0V"));
+                Render(*l);  // the first paint makes the box its own
+            }
+            drawn.KeepGlyphImages(false);
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message() << points << " pt, \"" << text << "\", alignment " << int(align));
+                for (LiveText* l : {&live, &drawn}) l->setText(QString::fromUtf8(text));
+                const qsizetype before = live.KeptGlyphImages();
+                EXPECT_EQ(Render(live), Render(drawn));
+                kept += live.KeptGlyphImages() > before ? 1 : 0;
+                ++all;
+            }
+            EXPECT_EQ(drawn.KeptGlyphImages(), 0);
+            LiveText other;  // a value of the same look uses the same kept images
+            StyleLiveValue(&other);
+            other.resize(131, 27);
+            other.setText(QStringLiteral(" 1V"));
+            Render(other);
+            Render(other);
+            EXPECT_EQ(other.KeptGlyphImages(), live.KeptGlyphImages());
+        }
+    }
+    EXPECT_GT(kept, all / 2) << "most texts put down from kept images";
+}
+
 // Rich text, a style sheet, a disabled label, the scripts that need shaping, combining marks and
 // a character the font lacks: drawn by the label itself, so not a pixel differs.
 TEST(LiveText, LeavesWhatNeedsMoreToTheLabel) {
@@ -156,6 +196,7 @@ TEST(LiveText, FillsItsOwnBoxAndStopsWhenAskedTo) {
         live->setText(QString::fromLatin1(text));
         PaintNow();
         EXPECT_TRUE(live->testAttribute(Qt::WA_OpaquePaintEvent));
+        EXPECT_GT(live->KeptGlyphImages(), 0) << "the screen's value put down from kept images";
         EXPECT_EQ(Shown(parent), Whole(parent));
         EXPECT_EQ(Shown(parent).pixel(22, 22), qRgb(255, 255, 255)) << "the box's own white";
     }
