@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -27,8 +28,14 @@ struct LiveText::Tiles {
     QColor fill, pen;
     QImage::Format format = QImage::Format_Invalid;
     QHash<quint64, Tile> kept;
+    // Each 1/64-pixel offset's first offset that draws alike: the font engine places glyphs at a few
+    // steps within a pixel (or at whole pixels), so one image serves every offset of its step.
+    std::array<quint8, 64> stepOf{};
+    bool stepsFound = false;
 
     const Tile& For(quint32 glyph, int frac64);
+    QImage Drawn(quint32 glyph, int frac64, const QRect& area) const;
+    void FindSteps();
     static std::shared_ptr<Tiles> Shared(const QFont& from, const QRawFont& font, QColor fill, QColor pen,
                                          QImage::Format format);
 };
@@ -224,27 +231,53 @@ bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill,
 
 qsizetype LiveText::KeptGlyphImages() const { return tiles_ ? tiles_->kept.size() : 0; }
 
+// The glyph drawn at the offset into an image of the area (from its origin on the baseline).
+QImage LiveText::Tiles::Drawn(quint32 glyph, int frac64, const QRect& area) const {
+    QImage image(area.size(), format);
+    image.fill(fill);
+    QPainter p(&image);
+    p.setPen(pen);
+    QGlyphRun one;
+    one.setRawFont(font);
+    one.setGlyphIndexes({glyph});
+    one.setPositions({QPointF(frac64 / 64.0, 0)});
+    p.drawGlyphRun(QPointF(-area.x(), -area.y()), one);
+    return image;
+}
+
+// Offsets draw alike when two round glyphs come out the same at both; glyphs the font lacks leave
+// every offset its own.
+void LiveText::Tiles::FindSteps() {
+    stepsFound = true;
+    for (int f = 0; f < 64; ++f) stepOf[static_cast<size_t>(f)] = static_cast<quint8>(f);
+    const QList<quint32> probes = font.glyphIndexesForString(QStringLiteral("08"));
+    if (probes.size() != 2 || probes.contains(0u)) return;
+    std::array<std::array<QImage, 64>, 2> drawn;
+    for (size_t g = 0; g < 2; ++g) {
+        const QRect area = font.boundingRect(probes[static_cast<qsizetype>(g)]).toAlignedRect().adjusted(-2, -2, 3, 2);
+        for (int f = 0; f < 64; ++f) drawn[g][static_cast<size_t>(f)] = Drawn(probes[static_cast<qsizetype>(g)], f, area);
+    }
+    for (size_t f = 1; f < 64; ++f)
+        for (size_t first = 0; first < f; ++first)
+            if (stepOf[first] == first && drawn[0][f] == drawn[0][first] && drawn[1][f] == drawn[1][first]) {
+                stepOf[f] = static_cast<quint8>(first);
+                break;
+            }
+}
+
 const LiveText::Tiles::Tile& LiveText::Tiles::For(quint32 glyph, int frac64) {
+    if (!stepsFound) FindSteps();
+    frac64 = stepOf[static_cast<size_t>(frac64)];
     const quint64 key = (quint64{glyph} << 6) | static_cast<quint64>(frac64);
     auto found = kept.constFind(key);
     if (found != kept.constEnd()) return *found;
-    // Ten digits at 64 offsets each, with room for a unit and signs; more only for texts of all kinds.
+    // Every glyph of a reading at every step many times over; more only for texts of all kinds.
     if (kept.size() >= 2048) kept.clear();
     // Drawn with room around the glyph's outline, then cut to the pixels it changed.
     constexpr int kRoom = 4;
     const QRect outline = font.boundingRect(glyph).translated(frac64 / 64.0, 0).toAlignedRect();
     const QRect area = outline.adjusted(-kRoom, -kRoom, kRoom, kRoom);
-    QImage image(area.size(), format);
-    image.fill(fill);
-    {
-        QPainter p(&image);
-        p.setPen(pen);
-        QGlyphRun one;
-        one.setRawFont(font);
-        one.setGlyphIndexes({glyph});
-        one.setPositions({QPointF(frac64 / 64.0, 0)});
-        p.drawGlyphRun(QPointF(-area.x(), -area.y()), one);
-    }
+    const QImage image = Drawn(glyph, frac64, area);
     const QRgb fill = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
     int left = image.width(), right = -1, topmost = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
