@@ -2,10 +2,10 @@
 
 #include <QEvent>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QHash>
 #include <QStyle>
 #include <QTextDocument>
 #include <QVarLengthArray>
@@ -15,7 +15,7 @@
 #include <map>
 
 // The glyphs of one font drawn in one pen over one box colour, into images of one format, each cut
-// to the pixels it changes, by glyph and 1/64-pixel offset.
+// to the pixels it changes, by glyph and by the step within a pixel it is placed at.
 struct LiveText::Tiles {
     // A glyph's image (null: it changes no pixel) and its place from the glyph's whole-pixel origin
     // on the baseline. Not whole: it reached past the room it was drawn in, and is drawn anew.
@@ -43,12 +43,10 @@ struct LiveText::Tiles {
 std::shared_ptr<LiveText::Tiles> LiveText::Tiles::Shared(const QFont& from, const QRawFont& font, QColor fill,
                                                          QColor pen, QImage::Format format) {
     static std::map<QString, std::weak_ptr<Tiles>> all;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                            .arg(from.key(), font.styleName())
+    // The font's key names its family, size, weight, style and strategy; the pixel size, the screen's.
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(from.key())
                             .arg(font.pixelSize())
-                            .arg(font.weight())
-                            .arg(int(font.style()))
-                            .arg(int(font.hintingPreference()))
                             .arg(fill.rgba())
                             .arg(pen.rgba())
                             .arg(int(format));
