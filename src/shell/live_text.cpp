@@ -12,7 +12,35 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
+
+namespace {
+
+// A colour's pixel as a painter fills it into an image of the format.
+QRgb PaintedPixel(QColor colour, QImage::Format format) {
+    QImage one(1, 1, format);
+    one.fill(0u);
+    QPainter(&one).fillRect(0, 0, 1, 1, colour);
+    return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
+}
+
+// A 32-bit image's pixels, row by row.
+struct Pixels {
+    uchar* bits;
+    qsizetype perLine;
+    QRgb* At(int x, int y) const { return reinterpret_cast<QRgb*>(bits + y * perLine) + x; }
+};
+
+// Fills a rectangle with one pixel: its first row, then copies of that row.
+void FillPixels(const Pixels& image, const QRect& r, QRgb pixel) {
+    if (r.isEmpty()) return;
+    QRgb* first = image.At(r.left(), r.top());
+    std::fill(first, first + r.width(), pixel);
+    for (int y = r.top() + 1; y <= r.bottom(); ++y) std::memcpy(image.At(r.left(), y), first, sizeof(QRgb) * r.width());
+}
+
+}  // namespace
 
 // The glyphs of one font drawn in one pen over one box colour, into images of one format, each cut
 // to the pixels it changes, by glyph and by the step within a pixel it is placed at.
@@ -27,13 +55,16 @@ struct LiveText::Tiles {
     QRawFont font;
     QColor fill, pen;
     QImage::Format format = QImage::Format_Invalid;
+    QRgb fillPixel = 0;  // the box's colour as a painter puts it into an image of the format
     QHash<quint64, Tile> kept;
+    QHash<quint64, QRgb> pixelOf;  // other opaque colours so, by their 16-bit components
     // Each 1/64-pixel offset's first offset that draws alike: the font engine places glyphs at a few
     // steps within a pixel (or at whole pixels), so one image serves every offset of its step.
     std::array<quint8, 64> stepOf{};
     bool stepsFound = false;
 
     const Tile& For(quint32 glyph, int frac64);
+    QRgb Pixel(QColor colour);
     QImage Drawn(quint32 glyph, int frac64, const QRect& area) const;
     void FindSteps();
     static std::shared_ptr<Tiles> Shared(const QFont& from, const QRawFont& font, QColor fill, QColor pen,
@@ -60,6 +91,7 @@ std::shared_ptr<LiveText::Tiles> LiveText::Tiles::Shared(const QFont& from, cons
         tiles->fill = fill;
         tiles->pen = pen;
         tiles->format = format;
+        tiles->fillPixel = PaintedPixel(fill, format);
         slot = tiles;
     }
     return tiles;
@@ -98,13 +130,31 @@ bool LiveText::MakeRun(Run& run) const {
         rawMade_ = true;
     }
     if (!raw_.isValid()) return false;
-    run.glyphs = raw_.glyphIndexesForString(t);
-    if (run.glyphs.size() != t.size() || run.glyphs.contains(0u)) return false;  // a glyph the font lacks
-    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(run.glyphs, QRawFont::KernedAdvances);
-    run.positions.reserve(advances.size());
-    for (const QPointF& a : advances) {
+    // One glyph a character and kerning by pairs: what the font gives for the whole text, looked up
+    // once for each character and each pair rather than at every new value.
+    run.glyphs.reserve(t.size());
+    for (QChar c : t) {
+        auto found = glyphOf_.constFind(c.unicode());
+        if (found == glyphOf_.constEnd()) {
+            const QList<quint32> one = raw_.glyphIndexesForString(QString(c));
+            found = glyphOf_.insert(c.unicode(), one.size() == 1 ? one[0] : 0u);
+        }
+        if (*found == 0u) return false;  // a glyph the font lacks
+        run.glyphs << *found;
+    }
+    run.positions.reserve(run.glyphs.size());
+    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
+        const bool last = i + 1 == run.glyphs.size();
+        const quint64 key = (quint64{run.glyphs[i]} << 32) | (last ? 0xFFFFFFFFu : run.glyphs[i + 1]);
+        auto found = advanceOf_.constFind(key);
+        if (found == advanceOf_.constEnd()) {
+            const QList<quint32> pair = last ? QList<quint32>{run.glyphs[i]} : QList<quint32>{run.glyphs[i], run.glyphs[i + 1]};
+            const QList<QPointF> advances = raw_.advancesForGlyphIndexes(pair, QRawFont::KernedAdvances);
+            if (advanceOf_.size() >= 4096) advanceOf_.clear();
+            found = advanceOf_.insert(key, advances.isEmpty() ? 0.0 : advances[0].x());
+        }
         run.positions << QPointF(run.width, 0);
-        run.width += a.x();
+        run.width += *found;
     }
     return true;
 }
@@ -138,27 +188,10 @@ std::optional<QColor> LiveText::FillColour() const {
     return brush.color();
 }
 
-void LiveText::paintEvent(QPaintEvent* e) {
-    // A label that fills its background in one colour fills it here, with the painter that draws its
-    // text, rather than having the toolkit begin a painter of its own for it first at every new value.
-    const std::optional<QColor> fill = FillColour();
-    const bool filledHere = testAttribute(Qt::WA_OpaquePaintEvent);
-    if (fill.has_value() != filledHere) {
-        setAttribute(Qt::WA_OpaquePaintEvent, fill.has_value());
-        if (filledHere) update();  // no longer filled: this time nothing painted what lies under it
-    }
-    Run run;
-    if (!MakeRun(run)) {
-        if (filledHere && fill) QPainter(this).fillRect(e->rect(), *fill);
-        QLabel::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    if (filledHere && fill) p.fillRect(e->rect(), *fill);
-    DrawBox(p);
-    if (run.glyphs.isEmpty()) return;
-
-    // The text's place as a label finds it: inside the margin and, beside a frame, the indent.
+// The text's place as a label finds it: inside the margin and, beside a frame, the indent; the
+// baseline's start on whole pixels, so that the glyphs come out as sharp as a label's and from one
+// kept image each.
+QPoint LiveText::TextOrigin(const Run& run) const {
     QRect cr = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     int indentBy = indent();
@@ -180,12 +213,41 @@ void LiveText::paintEvent(QPaintEvent* e) {
         top = cr.bottom() + 1 - height;
     else if (align & Qt::AlignVCenter)
         top = cr.top() + (cr.height() - height) / 2;
+    return {qRound(x), qRound(top + raw_.ascent())};
+}
 
+void LiveText::paintEvent(QPaintEvent* e) {
+    lastPaint_ = Painted::AsLabel;
+    // A label that fills its background in one colour fills it here, with the painter that draws its
+    // text, rather than having the toolkit begin a painter of its own for it first at every new value.
+    const std::optional<QColor> fill = FillColour();
+    const bool filledHere = testAttribute(Qt::WA_OpaquePaintEvent);
+    if (fill.has_value() != filledHere) {
+        setAttribute(Qt::WA_OpaquePaintEvent, fill.has_value());
+        if (filledHere) update();  // no longer filled: this time nothing painted what lies under it
+    }
+    Run run;
+    if (!MakeRun(run)) {
+        if (filledHere && fill) QPainter(this).fillRect(e->rect(), *fill);
+        QLabel::paintEvent(e);
+        return;
+    }
     const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QColor pen = palette().color(group, foregroundRole());
-    // Whole pixels: the glyphs come out as sharp as a label's and from one cached image each.
-    const QPoint origin(qRound(x), qRound(top + raw_.ascent()));
-    if (filledHere && fill && PutTiles(p, run, origin, *fill, pen)) return;
+    const QPoint origin = run.glyphs.isEmpty() ? QPoint() : TextOrigin(run);
+    if (filledHere && fill && WriteStraightIn(e->region(), run, origin, *fill, pen)) {
+        lastPaint_ = Painted::StraightIn;
+        return;
+    }
+    QPainter p(this);
+    if (filledHere && fill) p.fillRect(e->rect(), *fill);
+    DrawBox(p);
+    lastPaint_ = Painted::Glyphs;
+    if (run.glyphs.isEmpty()) return;
+    if (filledHere && fill && PutTiles(p, run, origin, *fill, pen)) {
+        lastPaint_ = Painted::KeptImages;
+        return;
+    }
     QGlyphRun glyphs;
     glyphs.setRawFont(raw_);
     glyphs.setGlyphIndexes(run.glyphs);
@@ -194,22 +256,16 @@ void LiveText::paintEvent(QPaintEvent* e) {
     p.drawGlyphRun(origin, glyphs);
 }
 
-// Over a box of one colour, a glyph drawn anew gives the pixels its kept image gives, and putting an
-// image down costs a fraction of drawing a glyph. Where two glyphs' images would overlap, or an image
-// would reach the frame, or the painter does more than shift by whole pixels, the glyphs are drawn.
-bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen) {
-    if (!keepTiles_) return false;
-    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1) return false;
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
-    const QImage::Format format = static_cast<QImage*>(device)->format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
+bool LiveText::UseTiles(QColor fill, QColor pen, QImage::Format format) {
+    if (!keepTiles_ || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)) return false;
     if (!tiles_ || tiles_->fill != fill || tiles_->pen != pen || tiles_->format != format)
         tiles_ = Tiles::Shared(font(), raw_, fill, pen, format);
+    return true;
+}
+
+// Where each glyph's kept image goes; false where the glyphs are to be drawn instead.
+bool LiveText::PlaceTiles(const Run& run, QPoint origin, Placed& put) const {
     const QRect inside = contentsRect();
-    // Copies: a new tile may move the kept ones.
-    QVarLengthArray<std::pair<QPoint, QImage>, 16> put;
     for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
         const qint64 at = qRound64((origin.x() + run.positions[i].x()) * 64);
         const int frac = static_cast<int>(at & 63);
@@ -221,9 +277,72 @@ bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill,
         if (!inside.contains(box)) return false;
         for (const auto& [place, image] : put)
             if (box.intersects(QRect(place, image.size()))) return false;
-        put.append({where, tile.image});
+        put.append({where, tile.image});  // a copy: a new tile may move the kept ones
     }
+    return true;
+}
+
+// Over a box of one colour, a glyph drawn anew gives the pixels its kept image gives, and putting an
+// image down costs a fraction of drawing a glyph. Where two glyphs' images would overlap, or an image
+// would reach the frame, or the painter does more than shift by whole pixels, the glyphs are drawn.
+bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen) {
+    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1) return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+    if (!UseTiles(fill, pen, static_cast<QImage*>(device)->format())) return false;
+    Placed put;
+    if (!PlaceTiles(run, origin, put)) return false;
     for (const auto& [place, image] : put) p.drawImage(place, image);
+    return true;
+}
+
+// Where the toolkit paints this label into the window's image, with no painter of its own in between
+// (not a render through another painter, which may scale), the box, its one-pixel frame and the
+// glyphs' kept images are all opaque rectangles: they are written into the image straight, within
+// the region the toolkit asked for, as a painter clipped to that region would fill and copy them.
+// Beginning a painter cost more than all the rest of such a paint.
+bool LiveText::WriteStraightIn(const QRegion& region, const Run& run, QPoint origin, QColor fill, QColor pen) {
+    QPoint redirect;
+    QPaintDevice* device = redirected(&redirect);
+    if (!device || sharedPainter() || device->devType() != QInternal::Image || device->devicePixelRatio() != 1 ||
+        device->paintingActive())
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    if (!UseTiles(fill, pen, image->format())) return false;
+    std::optional<QColor> frame;
+    if (frameShape() != QFrame::NoFrame) {
+        if (frameShape() != QFrame::Box || frameShadow() != QFrame::Plain || lineWidth() != 1) return false;
+        frame = palette().color(isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::WindowText);
+        if (frame->alpha() != 255) return false;
+    }
+    Placed put;
+    if (!PlaceTiles(run, origin, put)) return false;
+
+    const QPoint at = -redirect;  // this label's origin in the image
+    const Pixels pixels{image->bits(), image->bytesPerLine()};
+    const QRect room = rect() & image->rect().translated(-at);
+    const QRect r = frameRect();
+    const QRect strips[] = {{r.left(), r.top(), r.width(), 1},
+                            {r.left(), r.bottom(), r.width(), 1},
+                            {r.left(), r.top() + 1, 1, r.height() - 2},
+                            {r.right(), r.top() + 1, 1, r.height() - 2}};
+    const QRgb framePixel = frame ? tiles_->Pixel(*frame) : 0;
+    for (const QRect& asked : region) {
+        const QRect part = asked & room;
+        if (part.isEmpty()) continue;
+        FillPixels(pixels, part.translated(at), tiles_->fillPixel);
+        if (frame)
+            for (const QRect& strip : strips)
+                if (strip.isValid()) FillPixels(pixels, (strip & part).translated(at), framePixel);
+        for (const auto& [place, glyph] : put) {
+            const QRect piece = QRect(place, glyph.size()) & part;
+            for (int y = piece.top(); y <= piece.bottom(); ++y) {
+                const auto* from = reinterpret_cast<const QRgb*>(glyph.constScanLine(y - place.y())) + (piece.left() - place.x());
+                std::memcpy(pixels.At(piece.left() + at.x(), y + at.y()), from, sizeof(QRgb) * piece.width());
+            }
+        }
+    }
     return true;
 }
 
@@ -232,7 +351,7 @@ qsizetype LiveText::KeptGlyphImages() const { return tiles_ ? tiles_->kept.size(
 // The glyph drawn at the offset into an image of the area (from its origin on the baseline).
 QImage LiveText::Tiles::Drawn(quint32 glyph, int frac64, const QRect& area) const {
     QImage image(area.size(), format);
-    image.fill(fill);
+    image.fill(fillPixel);
     QPainter p(&image);
     p.setPen(pen);
     QGlyphRun one;
@@ -301,9 +420,19 @@ const LiveText::Tiles::Tile& LiveText::Tiles::For(quint32 glyph, int frac64) {
     return *kept.insert(key, tile);
 }
 
+QRgb LiveText::Tiles::Pixel(QColor colour) {
+    const quint64 key = colour.rgba64();
+    auto found = pixelOf.constFind(key);
+    if (found != pixelOf.constEnd()) return *found;
+    if (pixelOf.size() >= 64) pixelOf.clear();
+    return *pixelOf.insert(key, PaintedPixel(colour, format));
+}
+
 void LiveText::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) {
         rawMade_ = false;
+        glyphOf_.clear();
+        advanceOf_.clear();
         tiles_.reset();
     }
     QLabel::changeEvent(e);

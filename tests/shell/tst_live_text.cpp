@@ -95,38 +95,52 @@ TEST(LiveText, DrawsAReadingWhereAndAsALabelDrawsIt) {
 TEST(LiveText, KeptGlyphImagesGiveTheDrawnPixels) {
     const char* const texts[] = {" 14.2V", "-0.25A", " 185.125W", " 25°C", " 45.67%", "4.7 kΩ", "1.5µA", "Wy.AVA", " .25A"};
     const Qt::Alignment aligns[] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
-    int kept = 0, all = 0;
+    int kept = 0, straight = 0, all = 0;
     for (double points : {9.0, 10.5, 14.0}) {
         FontSize size(points);
         for (Qt::Alignment align : aligns) {
-            LiveText live, drawn;
-            for (LiveText* l : {&live, &drawn}) {
+            // Side by side in one window: on screen the one writes its kept images into the window's
+            // image, the other draws its glyphs; rendered alone, the one puts the images down with a painter.
+            QWidget window;
+            window.resize(280, 40);
+            auto* live = new LiveText(&window);
+            auto* drawn = new LiveText(&window);
+            const QRect liveAt(5, 5, 131, 27), drawnAt(142, 5, 131, 27);
+            live->setGeometry(liveAt);
+            drawn->setGeometry(drawnAt);
+            for (LiveText* l : {live, drawn}) {
                 StyleLiveValue(l);
                 l->setAlignment(align);
-                l->resize(131, 27);
                 l->setText(QStringLiteral(" 0V"));
                 Render(*l);  // the first paint makes the box its own
             }
-            drawn.KeepGlyphImages(false);
+            drawn->KeepGlyphImages(false);
+            window.show();
+            PaintNow();
             for (const char* text : texts) {
                 SCOPED_TRACE(testing::Message() << points << " pt, \"" << text << "\", alignment " << int(align));
-                for (LiveText* l : {&live, &drawn}) l->setText(QString::fromUtf8(text));
-                const qsizetype before = live.KeptGlyphImages();
-                EXPECT_EQ(Render(live), Render(drawn));
-                kept += live.KeptGlyphImages() > before ? 1 : 0;
+                for (LiveText* l : {live, drawn}) l->setText(QString::fromUtf8(text));
+                PaintNow();
+                const QImage shown = Shown(window);
+                EXPECT_EQ(shown.copy(liveAt), shown.copy(drawnAt));
+                straight += live->LastPaint() == LiveText::Painted::StraightIn ? 1 : 0;
+                EXPECT_EQ(drawn->LastPaint(), LiveText::Painted::Glyphs);
+                EXPECT_EQ(Render(*live), Render(*drawn));
+                kept += live->LastPaint() == LiveText::Painted::KeptImages ? 1 : 0;
                 ++all;
             }
-            EXPECT_EQ(drawn.KeptGlyphImages(), 0);
+            EXPECT_EQ(drawn->KeptGlyphImages(), 0);
             LiveText other;  // a value of the same look uses the same kept images
             StyleLiveValue(&other);
             other.resize(131, 27);
             other.setText(QStringLiteral(" 1V"));
             Render(other);
             Render(other);
-            EXPECT_EQ(other.KeptGlyphImages(), live.KeptGlyphImages());
+            EXPECT_EQ(other.KeptGlyphImages(), live->KeptGlyphImages());
         }
     }
     EXPECT_GT(kept, all / 2) << "most texts put down from kept images";
+    EXPECT_GT(straight, all / 2) << "most written into the window's image straight";
 }
 
 // Rich text, a style sheet, a disabled label, the scripts that need shaping, combining marks and
@@ -197,9 +211,28 @@ TEST(LiveText, FillsItsOwnBoxAndStopsWhenAskedTo) {
         PaintNow();
         EXPECT_TRUE(live->testAttribute(Qt::WA_OpaquePaintEvent));
         EXPECT_GT(live->KeptGlyphImages(), 0) << "the screen's value put down from kept images";
+        EXPECT_EQ(live->LastPaint(), LiveText::Painted::StraightIn) << "into the window's image, at the label's place in it";
         EXPECT_EQ(Shown(parent), Whole(parent));
         EXPECT_EQ(Shown(parent).pixel(22, 22), qRgb(255, 255, 255)) << "the box's own white";
     }
+    // Partly under a window above it: only what shows is written, the window above keeps its pixels.
+    QWidget above(&parent);
+    above.setAutoFillBackground(true);
+    QPalette blue = above.palette();
+    blue.setColor(QPalette::Window, QColor(20, 40, 220));
+    above.setPalette(blue);
+    above.setGeometry(60, 10, 40, 25);
+    above.show();
+    PaintNow();
+    for (const char* text : {" 3.1V", "-188.88W"}) {
+        SCOPED_TRACE(text);
+        live->setText(QString::fromLatin1(text));
+        PaintNow();
+        EXPECT_EQ(live->LastPaint(), LiveText::Painted::StraightIn);
+        EXPECT_EQ(Shown(parent), Whole(parent));
+        EXPECT_EQ(Shown(parent).pixel(70, 30), qRgb(20, 40, 220));
+    }
+    above.hide();
     live->setAutoFillBackground(false);
     PaintNow();
     EXPECT_FALSE(live->testAttribute(Qt::WA_OpaquePaintEvent));
