@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 namespace {
@@ -23,21 +22,6 @@ QRgb PaintedPixel(QColor colour, QImage::Format format) {
     one.fill(0u);
     QPainter(&one).fillRect(0, 0, 1, 1, colour);
     return reinterpret_cast<const QRgb*>(one.constScanLine(0))[0];
-}
-
-// A 32-bit image's pixels, row by row.
-struct Pixels {
-    uchar* bits;
-    qsizetype perLine;
-    QRgb* At(int x, int y) const { return reinterpret_cast<QRgb*>(bits + y * perLine) + x; }
-};
-
-// Fills a rectangle with one pixel: its first row, then copies of that row.
-void FillPixels(const Pixels& image, const QRect& r, QRgb pixel) {
-    if (r.isEmpty()) return;
-    QRgb* first = image.At(r.left(), r.top());
-    std::fill(first, first + r.width(), pixel);
-    for (int y = r.top() + 1; y <= r.bottom(); ++y) std::memcpy(image.At(r.left(), y), first, sizeof(QRgb) * r.width());
 }
 
 }  // namespace
@@ -57,14 +41,12 @@ struct LiveText::Tiles {
     QImage::Format format = QImage::Format_Invalid;
     QRgb fillPixel = 0;  // the box's colour as a painter puts it into an image of the format
     QHash<quint64, Tile> kept;
-    QHash<quint64, QRgb> pixelOf;  // other opaque colours so, by their 16-bit components
     // Each 1/64-pixel offset's first offset that draws alike: the font engine places glyphs at a few
     // steps within a pixel (or at whole pixels), so one image serves every offset of its step.
     std::array<quint8, 64> stepOf{};
     bool stepsFound = false;
 
     const Tile& For(quint32 glyph, int frac64);
-    QRgb Pixel(QColor colour);
     QImage Drawn(quint32 glyph, int frac64, const QRect& area) const;
     void FindSteps();
     static std::shared_ptr<Tiles> Shared(const QFont& from, const QRawFont& font, QColor fill, QColor pen,
@@ -235,10 +217,6 @@ void LiveText::paintEvent(QPaintEvent* e) {
     const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QColor pen = palette().color(group, foregroundRole());
     const QPoint origin = run.glyphs.isEmpty() ? QPoint() : TextOrigin(run);
-    if (filledHere && fill && WriteStraightIn(e->region(), run, origin, *fill, pen)) {
-        lastPaint_ = Painted::StraightIn;
-        return;
-    }
     QPainter p(this);
     if (filledHere && fill) p.fillRect(e->rect(), *fill);
     DrawBox(p);
@@ -294,55 +272,6 @@ bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill,
     Placed put;
     if (!PlaceTiles(run, origin, put)) return false;
     for (const auto& [place, image] : put) p.drawImage(place, image);
-    return true;
-}
-
-// Where the toolkit paints this label into the window's image, with no painter of its own in between
-// (not a render through another painter, which may scale), the box, its one-pixel frame and the
-// glyphs' kept images are all opaque rectangles: they are written into the image straight, within
-// the region the toolkit asked for, as a painter clipped to that region would fill and copy them.
-// Beginning a painter cost more than all the rest of such a paint.
-bool LiveText::WriteStraightIn(const QRegion& region, const Run& run, QPoint origin, QColor fill, QColor pen) {
-    QPoint redirect;
-    QPaintDevice* device = redirected(&redirect);
-    if (!device || sharedPainter() || device->devType() != QInternal::Image || device->devicePixelRatio() != 1 ||
-        device->paintingActive())
-        return false;
-    auto* image = static_cast<QImage*>(device);
-    if (!UseTiles(fill, pen, image->format())) return false;
-    std::optional<QColor> frame;
-    if (frameShape() != QFrame::NoFrame) {
-        if (frameShape() != QFrame::Box || frameShadow() != QFrame::Plain || lineWidth() != 1) return false;
-        frame = palette().color(isActiveWindow() ? QPalette::Active : QPalette::Inactive, QPalette::WindowText);
-        if (frame->alpha() != 255) return false;
-    }
-    Placed put;
-    if (!PlaceTiles(run, origin, put)) return false;
-
-    const QPoint at = -redirect;  // this label's origin in the image
-    const Pixels pixels{image->bits(), image->bytesPerLine()};
-    const QRect room = rect() & image->rect().translated(-at);
-    const QRect r = frameRect();
-    const QRect strips[] = {{r.left(), r.top(), r.width(), 1},
-                            {r.left(), r.bottom(), r.width(), 1},
-                            {r.left(), r.top() + 1, 1, r.height() - 2},
-                            {r.right(), r.top() + 1, 1, r.height() - 2}};
-    const QRgb framePixel = frame ? tiles_->Pixel(*frame) : 0;
-    for (const QRect& asked : region) {
-        const QRect part = asked & room;
-        if (part.isEmpty()) continue;
-        FillPixels(pixels, part.translated(at), tiles_->fillPixel);
-        if (frame)
-            for (const QRect& strip : strips)
-                if (strip.isValid()) FillPixels(pixels, (strip & part).translated(at), framePixel);
-        for (const auto& [place, glyph] : put) {
-            const QRect piece = QRect(place, glyph.size()) & part;
-            for (int y = piece.top(); y <= piece.bottom(); ++y) {
-                const auto* from = reinterpret_cast<const QRgb*>(glyph.constScanLine(y - place.y())) + (piece.left() - place.x());
-                std::memcpy(pixels.At(piece.left() + at.x(), y + at.y()), from, sizeof(QRgb) * piece.width());
-            }
-        }
-    }
     return true;
 }
 
@@ -418,14 +347,6 @@ const LiveText::Tiles::Tile& LiveText::Tiles::For(quint32 glyph, int frac64) {
         }
     }
     return *kept.insert(key, tile);
-}
-
-QRgb LiveText::Tiles::Pixel(QColor colour) {
-    const quint64 key = colour.rgba64();
-    auto found = pixelOf.constFind(key);
-    if (found != pixelOf.constEnd()) return *found;
-    if (pixelOf.size() >= 64) pixelOf.clear();
-    return *pixelOf.insert(key, PaintedPixel(colour, format));
 }
 
 void LiveText::changeEvent(QEvent* e) {

@@ -27,10 +27,8 @@ public:
     // drawn anew (the same pixels; on by default).
     void KeepGlyphImages(bool keep) { keepTiles_ = keep; }
     qsizetype KeptGlyphImages() const;
-    // How the last paint went: as a label draws, the glyphs drawn, their kept images put down with a
-    // painter, or written straight into the image the toolkit paints the window into, with no painter
-    // begun (the same pixels a painter puts there).
-    enum class Painted { AsLabel, Glyphs, KeptImages, StraightIn };
+    // How the last paint went: as a label draws, the glyphs drawn, or their kept images put down.
+    enum class Painted { AsLabel, Glyphs, KeptImages };
     Painted LastPaint() const { return lastPaint_; }
 
 protected:
@@ -48,7 +46,6 @@ private:
     bool UseTiles(QColor fill, QColor pen, QImage::Format format);
     bool PlaceTiles(const Run& run, QPoint origin, Placed& put) const;
     bool PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen);
-    bool WriteStraightIn(const QRegion& region, const Run& run, QPoint origin, QColor fill, QColor pen);
 
     mutable QRawFont raw_;
     mutable bool rawMade_ = false;

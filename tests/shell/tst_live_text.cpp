@@ -95,12 +95,12 @@ TEST(LiveText, DrawsAReadingWhereAndAsALabelDrawsIt) {
 TEST(LiveText, KeptGlyphImagesGiveTheDrawnPixels) {
     const char* const texts[] = {" 14.2V", "-0.25A", " 185.125W", " 25°C", " 45.67%", "4.7 kΩ", "1.5µA", "Wy.AVA", " .25A"};
     const Qt::Alignment aligns[] = {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter};
-    int kept = 0, straight = 0, all = 0;
+    int kept = 0, shownKept = 0, all = 0;
     for (double points : {9.0, 10.5, 14.0}) {
         FontSize size(points);
         for (Qt::Alignment align : aligns) {
-            // Side by side in one window: on screen the one writes its kept images into the window's
-            // image, the other draws its glyphs; rendered alone, the one puts the images down with a painter.
+            // Side by side in one window, and each rendered alone: the one puts its kept images down,
+            // the other draws its glyphs.
             QWidget window;
             window.resize(280, 40);
             auto* live = new LiveText(&window);
@@ -123,7 +123,7 @@ TEST(LiveText, KeptGlyphImagesGiveTheDrawnPixels) {
                 PaintNow();
                 const QImage shown = Shown(window);
                 EXPECT_EQ(shown.copy(liveAt), shown.copy(drawnAt));
-                straight += live->LastPaint() == LiveText::Painted::StraightIn ? 1 : 0;
+                shownKept += live->LastPaint() == LiveText::Painted::KeptImages ? 1 : 0;
                 EXPECT_EQ(drawn->LastPaint(), LiveText::Painted::Glyphs);
                 EXPECT_EQ(Render(*live), Render(*drawn));
                 kept += live->LastPaint() == LiveText::Painted::KeptImages ? 1 : 0;
@@ -140,7 +140,7 @@ TEST(LiveText, KeptGlyphImagesGiveTheDrawnPixels) {
         }
     }
     EXPECT_GT(kept, all / 2) << "most texts put down from kept images";
-    EXPECT_GT(straight, all / 2) << "most written into the window's image straight";
+    EXPECT_GT(shownKept, all / 2) << "most shown from kept images";
 }
 
 // Rich text, a style sheet, a disabled label, the scripts that need shaping, combining marks and
@@ -210,12 +210,11 @@ TEST(LiveText, FillsItsOwnBoxAndStopsWhenAskedTo) {
         live->setText(QString::fromLatin1(text));
         PaintNow();
         EXPECT_TRUE(live->testAttribute(Qt::WA_OpaquePaintEvent));
-        EXPECT_GT(live->KeptGlyphImages(), 0) << "the screen's value put down from kept images";
-        EXPECT_EQ(live->LastPaint(), LiveText::Painted::StraightIn) << "into the window's image, at the label's place in it";
+        EXPECT_EQ(live->LastPaint(), LiveText::Painted::KeptImages) << "the screen's value put down from kept images";
         EXPECT_EQ(Shown(parent), Whole(parent));
         EXPECT_EQ(Shown(parent).pixel(22, 22), qRgb(255, 255, 255)) << "the box's own white";
     }
-    // Partly under a window above it: only what shows is written, the window above keeps its pixels.
+    // Partly under a window above it: only what shows is painted, the window above keeps its pixels.
     QWidget above(&parent);
     above.setAutoFillBackground(true);
     QPalette blue = above.palette();
@@ -228,7 +227,7 @@ TEST(LiveText, FillsItsOwnBoxAndStopsWhenAskedTo) {
         SCOPED_TRACE(text);
         live->setText(QString::fromLatin1(text));
         PaintNow();
-        EXPECT_EQ(live->LastPaint(), LiveText::Painted::StraightIn);
+        EXPECT_EQ(live->LastPaint(), LiveText::Painted::KeptImages);
         EXPECT_EQ(Shown(parent), Whole(parent));
         EXPECT_EQ(Shown(parent).pixel(70, 30), qRgb(20, 40, 220));
     }
