@@ -39,7 +39,9 @@ struct LiveText::Tiles {
     QRawFont font;
     QColor fill, pen;
     QImage::Format format = QImage::Format_Invalid;
-    QRgb fillPixel = 0;  // the box's colour as a painter puts it into an image of the format
+    // The box's colour as the painter fills it: a glyph's image is drawn over the very pixels the
+    // box has, which filling the image with the colour itself may round otherwise.
+    QRgb fillPixel = 0;
     QHash<quint64, Tile> kept;
     // Each 1/64-pixel offset's first offset that draws alike: the font engine places glyphs at a few
     // steps within a pixel (or at whole pixels), so one image serves every offset of its step.
@@ -112,31 +114,13 @@ bool LiveText::MakeRun(Run& run) const {
         rawMade_ = true;
     }
     if (!raw_.isValid()) return false;
-    // One glyph a character and kerning by pairs: what the font gives for the whole text, looked up
-    // once for each character and each pair rather than at every new value.
-    run.glyphs.reserve(t.size());
-    for (QChar c : t) {
-        auto found = glyphOf_.constFind(c.unicode());
-        if (found == glyphOf_.constEnd()) {
-            const QList<quint32> one = raw_.glyphIndexesForString(QString(c));
-            found = glyphOf_.insert(c.unicode(), one.size() == 1 ? one[0] : 0u);
-        }
-        if (*found == 0u) return false;  // a glyph the font lacks
-        run.glyphs << *found;
-    }
-    run.positions.reserve(run.glyphs.size());
-    for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
-        const bool last = i + 1 == run.glyphs.size();
-        const quint64 key = (quint64{run.glyphs[i]} << 32) | (last ? 0xFFFFFFFFu : run.glyphs[i + 1]);
-        auto found = advanceOf_.constFind(key);
-        if (found == advanceOf_.constEnd()) {
-            const QList<quint32> pair = last ? QList<quint32>{run.glyphs[i]} : QList<quint32>{run.glyphs[i], run.glyphs[i + 1]};
-            const QList<QPointF> advances = raw_.advancesForGlyphIndexes(pair, QRawFont::KernedAdvances);
-            if (advanceOf_.size() >= 4096) advanceOf_.clear();
-            found = advanceOf_.insert(key, advances.isEmpty() ? 0.0 : advances[0].x());
-        }
+    run.glyphs = raw_.glyphIndexesForString(t);
+    if (run.glyphs.size() != t.size() || run.glyphs.contains(0u)) return false;  // a glyph the font lacks
+    const QList<QPointF> advances = raw_.advancesForGlyphIndexes(run.glyphs, QRawFont::KernedAdvances);
+    run.positions.reserve(advances.size());
+    for (const QPointF& a : advances) {
         run.positions << QPointF(run.width, 0);
-        run.width += *found;
+        run.width += a.x();
     }
     return true;
 }
@@ -170,10 +154,29 @@ std::optional<QColor> LiveText::FillColour() const {
     return brush.color();
 }
 
-// The text's place as a label finds it: inside the margin and, beside a frame, the indent; the
-// baseline's start on whole pixels, so that the glyphs come out as sharp as a label's and from one
-// kept image each.
-QPoint LiveText::TextOrigin(const Run& run) const {
+void LiveText::paintEvent(QPaintEvent* e) {
+    lastPaint_ = Painted::AsLabel;
+    // A label that fills its background in one colour fills it here, with the painter that draws its
+    // text, rather than having the toolkit begin a painter of its own for it first at every new value.
+    const std::optional<QColor> fill = FillColour();
+    const bool filledHere = testAttribute(Qt::WA_OpaquePaintEvent);
+    if (fill.has_value() != filledHere) {
+        setAttribute(Qt::WA_OpaquePaintEvent, fill.has_value());
+        if (filledHere) update();  // no longer filled: this time nothing painted what lies under it
+    }
+    Run run;
+    if (!MakeRun(run)) {
+        if (filledHere && fill) QPainter(this).fillRect(e->rect(), *fill);
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    if (filledHere && fill) p.fillRect(e->rect(), *fill);
+    DrawBox(p);
+    lastPaint_ = Painted::Glyphs;
+    if (run.glyphs.isEmpty()) return;
+
+    // The text's place as a label finds it: inside the margin and, beside a frame, the indent.
     QRect cr = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     int indentBy = indent();
@@ -195,33 +198,11 @@ QPoint LiveText::TextOrigin(const Run& run) const {
         top = cr.bottom() + 1 - height;
     else if (align & Qt::AlignVCenter)
         top = cr.top() + (cr.height() - height) / 2;
-    return {qRound(x), qRound(top + raw_.ascent())};
-}
 
-void LiveText::paintEvent(QPaintEvent* e) {
-    lastPaint_ = Painted::AsLabel;
-    // A label that fills its background in one colour fills it here, with the painter that draws its
-    // text, rather than having the toolkit begin a painter of its own for it first at every new value.
-    const std::optional<QColor> fill = FillColour();
-    const bool filledHere = testAttribute(Qt::WA_OpaquePaintEvent);
-    if (fill.has_value() != filledHere) {
-        setAttribute(Qt::WA_OpaquePaintEvent, fill.has_value());
-        if (filledHere) update();  // no longer filled: this time nothing painted what lies under it
-    }
-    Run run;
-    if (!MakeRun(run)) {
-        if (filledHere && fill) QPainter(this).fillRect(e->rect(), *fill);
-        QLabel::paintEvent(e);
-        return;
-    }
     const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     const QColor pen = palette().color(group, foregroundRole());
-    const QPoint origin = run.glyphs.isEmpty() ? QPoint() : TextOrigin(run);
-    QPainter p(this);
-    if (filledHere && fill) p.fillRect(e->rect(), *fill);
-    DrawBox(p);
-    lastPaint_ = Painted::Glyphs;
-    if (run.glyphs.isEmpty()) return;
+    // Whole pixels: the glyphs come out as sharp as a label's and from one cached image each.
+    const QPoint origin(qRound(x), qRound(top + raw_.ascent()));
     if (filledHere && fill && PutTiles(p, run, origin, *fill, pen)) {
         lastPaint_ = Painted::KeptImages;
         return;
@@ -234,16 +215,22 @@ void LiveText::paintEvent(QPaintEvent* e) {
     p.drawGlyphRun(origin, glyphs);
 }
 
-bool LiveText::UseTiles(QColor fill, QColor pen, QImage::Format format) {
-    if (!keepTiles_ || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)) return false;
+// Over a box of one colour, a glyph drawn anew gives the pixels its kept image gives, and putting an
+// image down costs a fraction of drawing a glyph. Where two glyphs' images would overlap, or an image
+// would reach the frame, or the painter does more than shift by whole pixels, the glyphs are drawn.
+bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen) {
+    if (!keepTiles_) return false;
+    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1) return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
+    const QImage::Format format = static_cast<QImage*>(device)->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return false;
     if (!tiles_ || tiles_->fill != fill || tiles_->pen != pen || tiles_->format != format)
         tiles_ = Tiles::Shared(font(), raw_, fill, pen, format);
-    return true;
-}
-
-// Where each glyph's kept image goes; false where the glyphs are to be drawn instead.
-bool LiveText::PlaceTiles(const Run& run, QPoint origin, Placed& put) const {
     const QRect inside = contentsRect();
+    // Copies: a new tile may move the kept ones.
+    QVarLengthArray<std::pair<QPoint, QImage>, 16> put;
     for (qsizetype i = 0; i < run.glyphs.size(); ++i) {
         const qint64 at = qRound64((origin.x() + run.positions[i].x()) * 64);
         const int frac = static_cast<int>(at & 63);
@@ -255,22 +242,8 @@ bool LiveText::PlaceTiles(const Run& run, QPoint origin, Placed& put) const {
         if (!inside.contains(box)) return false;
         for (const auto& [place, image] : put)
             if (box.intersects(QRect(place, image.size()))) return false;
-        put.append({where, tile.image});  // a copy: a new tile may move the kept ones
+        put.append({where, tile.image});
     }
-    return true;
-}
-
-// Over a box of one colour, a glyph drawn anew gives the pixels its kept image gives, and putting an
-// image down costs a fraction of drawing a glyph. Where two glyphs' images would overlap, or an image
-// would reach the frame, or the painter does more than shift by whole pixels, the glyphs are drawn.
-bool LiveText::PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen) {
-    QPaintDevice* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1) return false;
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return false;
-    if (!UseTiles(fill, pen, static_cast<QImage*>(device)->format())) return false;
-    Placed put;
-    if (!PlaceTiles(run, origin, put)) return false;
     for (const auto& [place, image] : put) p.drawImage(place, image);
     return true;
 }
@@ -352,8 +325,6 @@ const LiveText::Tiles::Tile& LiveText::Tiles::For(quint32 glyph, int frac64) {
 void LiveText::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) {
         rawMade_ = false;
-        glyphOf_.clear();
-        advanceOf_.clear();
         tiles_.reset();
     }
     QLabel::changeEvent(e);

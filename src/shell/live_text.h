@@ -4,14 +4,10 @@
 // so a plain one-line text is drawn straight from the font's glyphs (kerning kept); anything else
 // (rich text, a style sheet, a glyph the font lacks, a script that needs shaping) is drawn as any
 // label draws it.
-#include <QHash>
-#include <QImage>
 #include <QLabel>
 #include <QRawFont>
-#include <QVarLengthArray>
 #include <memory>
 #include <optional>
-#include <utility>
 
 class LiveText : public QLabel {
 public:
@@ -39,19 +35,12 @@ private:
     struct Run;
     struct Tiles;
     bool MakeRun(Run& run) const;
-    QPoint TextOrigin(const Run& run) const;
     void DrawBox(QPainter& p) const;
     std::optional<QColor> FillColour() const;
-    using Placed = QVarLengthArray<std::pair<QPoint, QImage>, 16>;
-    bool UseTiles(QColor fill, QColor pen, QImage::Format format);
-    bool PlaceTiles(const Run& run, QPoint origin, Placed& put) const;
     bool PutTiles(QPainter& p, const Run& run, QPoint origin, QColor fill, QColor pen);
 
     mutable QRawFont raw_;
     mutable bool rawMade_ = false;
-    // The font's glyph for each character, and each glyph's advance kerned against the one after it.
-    mutable QHash<char16_t, quint32> glyphOf_;
-    mutable QHash<quint64, qreal> advanceOf_;
     Painted lastPaint_ = Painted::AsLabel;
     bool keepTiles_ = true;
     // The kept glyph images of this font, box colour, pen and format, shared by every value drawn so.
