@@ -297,12 +297,11 @@ const LiveText::Tiles::Tile& LiveText::Tiles::For(quint32 glyph, int frac64) {
     const QRect outline = font.boundingRect(glyph).translated(frac64 / 64.0, 0).toAlignedRect();
     const QRect area = outline.adjusted(-kRoom, -kRoom, kRoom, kRoom);
     const QImage image = Drawn(glyph, frac64, area);
-    const QRgb fill = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
     int left = image.width(), right = -1, topmost = image.height(), bottom = -1;
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (line[x] != fill) {
+            if (line[x] != fillPixel) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 topmost = std::min(topmost, y);
