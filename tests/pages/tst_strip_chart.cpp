@@ -126,20 +126,26 @@ TEST(StripChartMath, DraggingAnEdgeArrowInwardsZoomsInAndOutwardsZoomsOut) {
     EXPECT_DOUBLE_EQ(ZoomSpan(-1, 0, 600), kMinSpan);
 }
 
-class StripChartWidgetTest : public RunFixture {};
+class StripChartWidgetTest : public RunFixture {
+protected:
+    // Two like charts, the first shown: one draws as it goes, the other whole when asked.
+    StripChart shown, hidden;
+    void SetUp() override {
+        RunFixture::SetUp();
+        clock.AutoStep = 0;
+        for (StripChart* c : {&shown, &hidden}) {
+            c->SetAxes({"Voltage (V)", "Current (A)"});
+            c->AddTrace("I/P Voltage", 0);
+            c->AddTrace("I/P Current", 1);
+            c->resize(420, 300);
+        }
+    }
+};
 
 // One chart in view and the same chart out of sight take the same samples at the same times: the
 // one in view repaints only the newest pieces (and the plot when the window moves on), the other
 // nothing, and what the first shows is what the second draws whole.
 TEST_F(StripChartWidgetTest, AChartInViewDrawsOnlyWhatANewSampleChangesAndShowsWhatAWholeDrawingShows) {
-    clock.AutoStep = 0;
-    StripChart shown, hidden;
-    for (StripChart* c : {&shown, &hidden}) {
-        c->SetAxes({"Voltage (V)", "Current (A)"});
-        c->AddTrace("I/P Voltage", 0);
-        c->AddTrace("I/P Current", 1);
-        c->resize(420, 300);
-    }
     shown.show();
     PaintNow();
     PaintCounter paints;
@@ -179,6 +185,39 @@ TEST_F(StripChartWidgetTest, AChartInViewDrawsOnlyWhatANewSampleChangesAndShowsW
     EXPECT_EQ(Area(paints.areas.value(&shown)), whole);
     EXPECT_EQ(Shown(shown), Whole(shown));
     EXPECT_EQ(Whole(shown), Whole(hidden));
+}
+
+// A spike (and a dip) that held an axis's extreme leaves the window as time goes on: the chart in
+// view narrows that axis's range at once, just as a chart drawn whole from the same samples does.
+TEST_F(StripChartWidgetTest, AnExtremeLeavingTheWindowNarrowsItsRange) {
+    for (StripChart* c : {&shown, &hidden}) c->SetSpan(kMinSpan);
+    shown.show();
+    PaintNow();
+    bool narrowed0 = false, narrowed1 = false;
+    double spread0 = 0, spread1 = 0;
+    for (int i = 0; i < 140; ++i) {
+        clock.Now = 7200 + 0.1 * i;
+        const double v0 = i == 5 ? 30 : 12 + 0.2 * std::sin(i * 0.3);
+        const double v1 = i == 30 ? -2 : 0.25 + 0.01 * std::cos(i * 0.2);
+        for (StripChart* c : {&shown, &hidden}) {
+            c->AppendSample(0, v0);
+            c->AppendSample(1, v1);
+        }
+        PaintNow();
+        // The value axes, left of the plot, show the ranges as drawn.
+        const QRect axes(0, 0, static_cast<int>(shown.Lines().front().x1()) - 2, shown.height());
+        ASSERT_EQ(Shown(shown).copy(axes), Whole(hidden).copy(axes)) << i;
+        const ValueRange r0 = hidden.AxisRange(0), r1 = hidden.AxisRange(1);
+        if (i == 20) spread0 = r0.hi - r0.lo;
+        if (i == 40) spread1 = r1.hi - r1.lo;
+        if (i > 100) {
+            narrowed0 = narrowed0 || r0.hi - r0.lo < spread0;
+            narrowed1 = narrowed1 || r1.hi - r1.lo < spread1;
+        }
+    }
+    // The test holds only if both extremes did leave the window and take their ranges with them.
+    EXPECT_TRUE(narrowed0);
+    EXPECT_TRUE(narrowed1);
 }
 
 TEST_F(StripChartWidgetTest, SamplesGoToTheirTraceAtTheTimerTimeAndTheRightArrowZooms) {

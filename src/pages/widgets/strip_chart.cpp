@@ -68,6 +68,8 @@ void StripChart::AppendSample(int trace, double value, double now) {
             drawn_ = false;
             still_ = QPixmap();
             layer_ = QPixmap();
+            frame_ = QImage();
+            pending_.clear();
         }
         return;
     }
@@ -86,6 +88,7 @@ void StripChart::SetSpan(double seconds) {
 
 void StripChart::Invalidate() {
     drawn_ = false;
+    pending_.clear();
     update();
 }
 
@@ -117,10 +120,35 @@ std::vector<ValueRange> StripChart::RangesIn(TimeWindow w, std::vector<std::pair
             hi = std::isnan(hi) ? s.v : std::max(hi, s.v);
         }
     }
-    std::vector<ValueRange> ranges;
-    for (const auto& [lo, hi] : ends) ranges.push_back(std::isnan(lo) ? AutoRange({}) : AutoRange({lo, hi}));
     if (extents) *extents = ends;
+    return RangesOf(ends);
+}
+
+std::vector<ValueRange> StripChart::RangesOf(const std::vector<std::pair<double, double>>& extents) {
+    std::vector<ValueRange> ranges;
+    for (const auto& [lo, hi] : extents) ranges.push_back(std::isnan(lo) ? AutoRange({}) : AutoRange({lo, hi}));
     return ranges;
+}
+
+bool StripChart::LeavingHoldsAnExtreme(double from, double to) const {
+    for (const Trace& t : traces_) {
+        const auto& [lo, hi] = extents_[static_cast<size_t>(t.axis)];
+        const TraceHistory& h = t.history;
+        // The samples' times rise: the first at or after from, by halving.
+        std::size_t first = 0, count = h.Size();
+        while (count > 0) {
+            const std::size_t half = count / 2;
+            if (h.At(first + half).t < from) {
+                first += half + 1;
+                count -= half + 1;
+            } else {
+                count = half;
+            }
+        }
+        for (std::size_t i = first; i < h.Size() && h.At(i).t < to; ++i)
+            if (h.At(i).v == lo || h.At(i).v == hi) return true;
+    }
+    return false;
 }
 
 StripChart::Geometry StripChart::Measure() const {
@@ -208,7 +236,7 @@ std::vector<StripChart::Label> StripChart::TimeLabels(const Geometry& g) const {
     for (double t : AxisTicks(w.left, w.right, g.timeStep)) {
         const double x = (g.plotDevice.left() + t / g.secondsPerPixel - firstColumn) / g.ratio;
         const QString text = TimeAxisLabel(t);
-        const double width = m.horizontalAdvance(text);
+        const double width = LabelOf(g, text).width;
         const QRectF box(x - width / 2, g.timeTop, width, m.ascent() + m.descent());
         // A label is shown whole or not at all: none reaches past the plot's left edge.
         if (box.left() < g.plot.left() || box.right() > g.size.width() - 2) continue;
@@ -308,13 +336,74 @@ void StripChart::DrawGrid(QPainter& p, double fromColumn, double toColumn) const
     p.restore();
 }
 
-void StripChart::DrawSegment(QPainter& p, int trace, std::size_t i) const {
-    const Trace& t = traces_[static_cast<size_t>(trace)];
-    const StripSample& a = t.history.At(i - 1);
-    const StripSample& b = t.history.At(i);
+void StripChart::DrawSegment(QPainter& p, int trace, const StripSample& a, const StripSample& b) const {
     if (!std::isfinite(a.v) || !std::isfinite(b.v)) return;
+    const int axis = traces_[static_cast<size_t>(trace)].axis;
     p.setPen(QPen(TraceColour(static_cast<size_t>(trace)), g_.pen * g_.ratio, Qt::SolidLine, Qt::SquareCap));
-    p.drawLine(QPointF(LayerX(g_, a.t), LayerY(g_, t.axis, a.v)), QPointF(LayerX(g_, b.t), LayerY(g_, t.axis, b.v)));
+    p.drawLine(QPointF(LayerX(g_, a.t), LayerY(g_, axis, a.v)), QPointF(LayerX(g_, b.t), LayerY(g_, axis, b.v)));
+}
+
+void StripChart::DrawPending() {
+    if (pending_.empty()) return;
+    QPainter p(&layer_);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Piece& piece : pending_) DrawSegment(p, piece.trace, piece.from, piece.to);
+    pending_.clear();
+}
+
+void StripChart::DrawFrame() {
+    const Geometry& g = g_;
+    // The frame's pen reaches half its width, at most a device pixel and a half, either side.
+    const int reach = static_cast<int>(std::ceil(g.ratio)) + 1;
+    frameArea_ = g.plotDevice.adjusted(-reach, -reach, reach, reach);
+    frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
+    frame_.fill(Qt::transparent);
+    QPainter p(&frame_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-frameArea_.topLeft());
+    p.scale(g.ratio, g.ratio);
+    p.setPen(palette().color(QPalette::Text));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(g.plot);
+    p.end();
+    // Each edge's inked rows or columns, as seen across its middle: only those are put down.
+    const int w = frame_.width(), h = frame_.height();
+    auto inked = [&](bool rows, int from, int to) {
+        int first = -1, last = -1;
+        for (int i = from; i < to; ++i)
+            if (qAlpha(rows ? frame_.pixel(w / 2, i) : frame_.pixel(i, h / 2))) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        return std::pair(first, last);
+    };
+    const auto [top0, top1] = inked(true, 0, 2 * reach);
+    const auto [bottom0, bottom1] = inked(true, h - 2 * reach, h);
+    const auto [left0, left1] = inked(false, 0, 2 * reach);
+    const auto [right0, right1] = inked(false, w - 2 * reach, w);
+    frameBands_.clear();
+    if (std::min({top0, bottom0, left0, right0}) < 0) return;  // nothing to see
+    frameBands_ = {QRect(QPoint(left0, top0), QPoint(right1, top1)), QRect(QPoint(left0, bottom0), QPoint(right1, bottom1)),
+                   QRect(QPoint(left0, top1 + 1), QPoint(left1, bottom0 - 1)),
+                   QRect(QPoint(right0, top1 + 1), QPoint(right1, bottom0 - 1))};
+}
+
+const StripChart::KeptLabel& StripChart::LabelOf(const Geometry& g, const QString& text) const {
+    // Labels roll by as time goes on: the kept ones go with a new font or when they pile up.
+    if (labelFont_ != g.font || labels_.size() > 64) {
+        labels_.clear();
+        labelFont_ = g.font;
+    }
+    auto it = labels_.find(text);
+    if (it == labels_.end()) {
+        KeptLabel kept;
+        kept.width = QFontMetricsF(g.font).horizontalAdvance(text);
+        kept.text.setText(text);
+        kept.text.setTextFormat(Qt::PlainText);
+        kept.text.prepare(QTransform(), g.font);
+        it = labels_.insert(text, kept);
+    }
+    return *it;
 }
 
 void StripChart::DrawLayer() {
@@ -335,7 +424,11 @@ void StripChart::DrawLayer() {
             pieces.emplace_back(h.At(i).t, static_cast<int>(k), i);
     }
     std::sort(pieces.begin(), pieces.end());
-    for (const auto& [t, k, i] : pieces) DrawSegment(p, k, i);
+    for (const auto& [t, k, i] : pieces) {
+        const TraceHistory& h = traces_[static_cast<size_t>(k)].history;
+        DrawSegment(p, k, h.At(i - 1), h.At(i));
+    }
+    pending_.clear();
 }
 
 void StripChart::Advance(int trace) {
@@ -350,14 +443,25 @@ void StripChart::Advance(int trace) {
     if (moved || (std::isfinite(v) && !(v >= known.first && v <= known.second))) {
         Geometry next = g;
         next.right = right;
-        std::vector<std::pair<double, double>> extents;
-        if (!SameRanges(RangesIn(WindowOf(next), &extents), g.ranges)) return Invalidate();
+        const TimeWindow window = WindowOf(next);
+        std::vector<std::pair<double, double>> extents = extents_;
+        // Samples leaving the window narrow a range only where one of them held an extreme;
+        // otherwise the new sample is all that can change the extremes.
+        if (moved && LeavingHoldsAnExtreme(WindowOf(g).left, window.left)) {
+            RangesIn(window, &extents);
+        } else if (std::isfinite(v)) {
+            auto& [lo, hi] = extents[static_cast<size_t>(t.axis)];
+            lo = std::isnan(lo) ? v : std::min(lo, v);
+            hi = std::isnan(hi) ? v : std::max(hi, v);
+        }
+        if (!SameRanges(RangesOf(extents), g.ranges)) return Invalidate();
         extents_ = extents;
     }
     if (moved) {
         const double step = right - g.right;
         if (step >= layer_.width() - g.margin) return Invalidate();
         const int d = static_cast<int>(step);
+        DrawPending();  // where the layer stands now
         layer_.scroll(-d, 0, layer_.rect());
         g.right = right;
         QPainter p(&layer_);
@@ -365,18 +469,17 @@ void StripChart::Advance(int trace) {
         const int w = layer_.width();
         p.fillRect(QRect(w - d, 0, d, layer_.height()), palette().color(QPalette::Base));
         DrawGrid(p, w - d, w);
-        if (t.history.Size() > 1) DrawSegment(p, trace, t.history.Size() - 1);
+        if (t.history.Size() > 1) DrawSegment(p, trace, t.history.At(t.history.Size() - 2), t.history.Last());
         // The plot moved, and the time labels under it.
         update(g.plot.toAlignedRect().adjusted(-1, -1, 1, 1));
         update(QRectF(g.plot.left(), g.timeTop, width() - g.plot.left(), g.line + 1).toAlignedRect());
         return;
     }
     if (t.history.Size() < 2) return;
-    QPainter p(&layer_);
-    p.setRenderHint(QPainter::Antialiasing);
-    DrawSegment(p, trace, t.history.Size() - 1);
     const StripSample& a = t.history.At(t.history.Size() - 2);
     if (!std::isfinite(a.v) || !std::isfinite(v)) return;
+    // Drawn with the others of this refresh when the chart paints.
+    pending_.push_back({trace, a, t.history.Last()});
     // The piece's box on the widget, with its pen's width around it.
     const double x0 = g.plotDevice.left() - g.margin;
     const QRectF piece = QRectF(QPointF(x0 + LayerX(g, a.t), g.plotDevice.top() + LayerY(g, t.axis, a.v)),
@@ -394,8 +497,10 @@ void StripChart::paintEvent(QPaintEvent* event) {
         RangesIn(WindowOf(g_), &extents_);
         DrawStill();
         DrawLayer();
+        DrawFrame();
         drawn_ = true;
     }
+    DrawPending();
     const Geometry& g = g_;
     QPainter p(this);
     const QRectF source(g.margin, 0, g.plotDevice.width(), g.plotDevice.height());
@@ -416,14 +521,17 @@ void StripChart::paintEvent(QPaintEvent* event) {
         p.setClipRect(r);
         if (!r.intersects(plotArea) && !r.intersects(timeBand.toAlignedRect())) continue;
         p.drawPixmap(g.plot, layer_, source);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(text);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(g.plot);
+        // The frame from its kept picture, along the plot's edges only.
+        for (const QRect& band : frameBands_) {
+            const QRect device = band.translated(frameArea_.topLeft());
+            const QRectF onWidget(QPointF(device.topLeft()) / g.ratio, QSizeF(device.size()) / g.ratio);
+            if (r.intersects(onWidget.toAlignedRect())) p.drawImage(onWidget, frame_, QRectF(band));
+        }
         p.setFont(g.font);
+        p.setPen(text);
         for (const Label& l : times)
-            if (r.intersects(l.box.toAlignedRect())) p.drawText(l.baseline, l.text);
-        p.setRenderHint(QPainter::Antialiasing, false);
+            if (r.intersects(l.box.toAlignedRect()))
+                p.drawStaticText(QPointF(l.baseline.x(), l.baseline.y() - g.ascent), LabelOf(g, l.text).text);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "pages/widgets/strip_chart_math.h"
 #include "shell/painted_layout.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPixmap>
+#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -79,6 +82,9 @@ private:
     Geometry Measure() const;
     TimeWindow WindowOf(const Geometry& g) const;
     std::vector<ValueRange> RangesIn(TimeWindow w, std::vector<std::pair<double, double>>* extents) const;
+    static std::vector<ValueRange> RangesOf(const std::vector<std::pair<double, double>>& extents);
+    // Whether a sample from time from up to (not at) to holds one of the extremes drawn.
+    bool LeavingHoldsAnExtreme(double from, double to) const;
     std::vector<Label> ValueLabels(const Geometry& g) const;
     std::vector<Label> TimeLabels(const Geometry& g) const;
     std::vector<QLineF> AxisLines(const Geometry& g) const;
@@ -89,7 +95,16 @@ private:
     void DrawStill();
     void DrawLayer();
     void DrawGrid(QPainter& p, double fromColumn, double toColumn) const;
-    void DrawSegment(QPainter& p, int trace, std::size_t i) const;
+    void DrawSegment(QPainter& p, int trace, const StripSample& a, const StripSample& b) const;
+    // The pieces of samples since the last paint, drawn onto the layer with one painter.
+    void DrawPending();
+    void DrawFrame();
+    // A time label's width and its laid-out text, kept while it stays on the axis.
+    struct KeptLabel {
+        double width = 0;
+        QStaticText text;
+    };
+    const KeptLabel& LabelOf(const Geometry& g, const QString& text) const;
     // After a sample of a chart in view: moves the layer on and draws the sample's piece.
     void Advance(int trace);
     void Invalidate();
@@ -110,4 +125,14 @@ private:
     std::vector<std::pair<double, double>> extents_;  // the finite values' extremes on each axis
     QPixmap still_;  // background, legend, value axes and arrows
     QPixmap layer_;  // the plot's grid and traces, margin columns beside it; device pixels
+    struct Piece {
+        int trace;
+        StripSample from, to;
+    };
+    std::vector<Piece> pending_;  // pieces not yet drawn onto the layer, in the order they came
+    QImage frame_;     // the plot's frame alone, around the plot's device rectangle
+    QRect frameArea_;  // where frame_ lies, in device pixels
+    std::vector<QRect> frameBands_;  // the rows and columns of frame_ that hold its ink
+    mutable QFont labelFont_;
+    mutable QHash<QString, KeptLabel> labels_;
 };
