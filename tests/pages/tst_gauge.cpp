@@ -132,6 +132,7 @@ TEST_F(GaugeWidgetTest, OnlyAChangedPartRepaintsItsOwnAreaAndTheResultIsAWholeRe
         {"caption", [&] { g.SetCaption(QStringLiteral(" 31V")); }, below},
         {"slider", [&] { g.SetSliderValue(2, 45); }, g.rect()},
         {"negative caption", [&] { g.SetCaption(QStringLiteral("-1.5V")); }, below},
+        {"a caption shown before", [&] { g.SetCaption(QStringLiteral(" 31V")); }, below},
     };
     for (const auto& c : changes) {
         paints.Clear();
@@ -143,6 +144,23 @@ TEST_F(GaugeWidgetTest, OnlyAChangedPartRepaintsItsOwnAreaAndTheResultIsAWholeRe
         EXPECT_LT(Area(area), g.width() * g.height() / 3) << c.what;
         EXPECT_EQ(Shown(g), Whole(g)) << c.what;
     }
+
+    // A caption kept from before a new font is laid out anew in it, as a gauge new to both draws it.
+    QFont larger = g.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    g.setFont(larger);
+    g.SetCaption(QStringLiteral("-1.5V"));
+    g.SetCaption(QStringLiteral(" 31V"));
+    PaintNow();
+    Gauge fresh(0);
+    fresh.setFont(larger);
+    fresh.SetScale({0, 150});
+    fresh.SetSliderValue(2, 45);
+    fresh.SetSliderValue(3, 130);
+    fresh.SetNeedle(31);
+    fresh.SetCaption(QStringLiteral(" 31V"));
+    fresh.resize(g.size());
+    EXPECT_EQ(Whole(fresh), Shown(g));
 }
 
 TEST_F(GaugeWidgetTest, DraggingASliderAlongTheRimMovesItAndRaisesTheEventWithTheGaugeIndex) {

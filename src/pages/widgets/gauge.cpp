@@ -11,6 +11,7 @@
 #include <QStaticText>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 constexpr double kHalf = kGaugeLogicalSize / 2;
@@ -42,15 +43,18 @@ QFont Scaled(QFont f, double k) {
 }
 
 // The font shrunk so that the text fits the width, as a reading far off its scale can need.
-QFont Fitted(QFont f, const QString& text, double width) {
+// The font, made smaller where the text is wider than width, and the text's width in it: text is
+// shaped once for each, as it is laid out again at every new reading.
+std::pair<QFont, double> Fitted(QFont f, const QString& text, double width) {
     const double w = QFontMetricsF(f).horizontalAdvance(text);
-    return w > width && width > 0 ? Scaled(f, width / w) : f;
+    if (!(w > width && width > 0)) return {f, w};
+    f = Scaled(f, width / w);
+    return {f, QFontMetricsF(f).horizontalAdvance(text)};
 }
 
-// A text centred in a line: its box, from the top of the line to the bottom of its descent.
-QRectF CentredBox(const QRectF& line, const QFont& f, const QString& text) {
+// A text w wide centred in a line: its box, from the top of the line to the bottom of its descent.
+QRectF CentredBox(const QRectF& line, const QFont& f, double w) {
     const QFontMetricsF m(f);
-    const double w = m.horizontalAdvance(text);
     return {line.center().x() - w / 2, line.top(), w, m.ascent() + m.descent()};
 }
 }  // namespace
@@ -303,8 +307,9 @@ const Gauge::ShownText& Gauge::TextOf(int k) const {
     if (t.valid && t.area == area) return t;
     t.text = k == 0 ? caption_ : LimitText(k - 1);
     t.area = area;
-    t.font = Fitted(k == 0 ? ValueFont() : LimitFont(), t.text, area.width());
-    t.box = CentredBox(area, t.font, t.text);
+    double width = 0;
+    std::tie(t.font, width) = Fitted(k == 0 ? ValueFont() : LimitFont(), t.text, area.width());
+    t.box = CentredBox(area, t.font, width);
     t.glyphs = QStaticText(t.text);
     t.glyphs.setTextFormat(Qt::PlainText);
     t.glyphs.prepare(QTransform(), t.font);
