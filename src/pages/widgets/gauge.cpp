@@ -269,6 +269,25 @@ void Gauge::DrawFace() {
         p.drawPolygon(kSliderMark, 3);
         p.restore();
     }
+    p.end();
+
+    // The hub looks the same at every needle angle: drawn once, on the pixels it covers.
+    const double r = kHubRadius * k;
+    const QRect onDevice = QRectF((dial.center() - QPointF(r, r)) * ratio, QSizeF(2 * r, 2 * r) * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
+    hub_ = QImage(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    hub_.fill(Qt::transparent);
+    QPainter h(&hub_);
+    h.setRenderHint(QPainter::Antialiasing);
+    h.translate(-onDevice.topLeft());
+    h.scale(ratio, ratio);
+    h.translate(dial.center());
+    h.scale(k, k);
+    h.setPen(Qt::NoPen);
+    h.setBrush(palette().color(QPalette::Text));
+    h.drawEllipse(QPointF(0, 0), kHubRadius, kHubRadius);
+    h.end();
+    hub_.setDevicePixelRatio(ratio);
+    hubAt_ = QPointF(onDevice.topLeft()) / ratio;
     faceDrawn_ = true;
 }
 
@@ -288,9 +307,8 @@ void Gauge::paintEvent(QPaintEvent* event) {
         p.setPen(Qt::NoPen);
         p.setBrush(kNeedleColour);
         p.drawPolygon(kNeedle, 3);
-        p.setBrush(palette().color(QPalette::Text));
-        p.drawEllipse(QPointF(0, 0), kHubRadius, kHubRadius);
         p.restore();
+        p.drawImage(hubAt_, hub_);
     }
     for (int k = 0; k < 3; ++k) {
         const ShownText& t = TextOf(k);

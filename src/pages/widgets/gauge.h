@@ -6,6 +6,7 @@
 #include "shell/painted_layout.h"
 
 #include <QPixmap>
+#include <QImage>
 #include <QStaticText>
 #include <array>
 #include <QWidget>
@@ -97,6 +98,8 @@ private:
     mutable qreal placesRatio_ = 1;
     mutable bool placesValid_ = false;
     QPixmap face_;  // the dial without its needle, at the device's pixel ratio
+    QImage hub_;     // the needle's hub, where it sits on the widget's device pixels
+    QPointF hubAt_;
     bool faceDrawn_ = false;
     mutable std::array<ShownText, 3> texts_;
     QPixmap backdrop_;  // what the widgets under the gauge show there
