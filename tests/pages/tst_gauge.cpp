@@ -145,7 +145,8 @@ TEST_F(GaugeWidgetTest, OnlyAChangedPartRepaintsItsOwnAreaAndTheResultIsAWholeRe
         EXPECT_EQ(Shown(g), Whole(g)) << c.what;
     }
 
-    // A caption kept from before a new font is laid out anew in it, as a gauge new to both draws it.
+    // With a new font a caption shown before is laid out in it: the gauge shows what a gauge made
+    // with that font draws.
     QFont larger = g.font();
     larger.setPointSizeF(larger.pointSizeF() * 1.5);
     g.setFont(larger);

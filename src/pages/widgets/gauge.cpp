@@ -42,9 +42,8 @@ QFont Scaled(QFont f, double k) {
     return f;
 }
 
-// The font shrunk so that the text fits the width, as a reading far off its scale can need.
-// The font, made smaller where the text is wider than width, and the text's width in it: text is
-// shaped once for each, as it is laid out again at every new reading.
+// The font shrunk so that the text fits the width, as a reading far off its scale can need, and
+// the text's width in it: shaped once a font, as a caption is laid out again at every new reading.
 std::pair<QFont, double> Fitted(QFont f, const QString& text, double width) {
     const double w = QFontMetricsF(f).horizontalAdvance(text);
     if (!(w > width && width > 0)) return {f, w};
