@@ -18,6 +18,9 @@ TEST(StripChartMath, HistoryIsBoundedAndKeepsTheNewestSamples) {
     ASSERT_EQ(h.Size(), 3u);
     EXPECT_EQ(h.At(0).t, 2);
     EXPECT_EQ(h.Last().v, 40);
+    // The first sample kept at or after a time: before all, on one, between two, after all.
+    for (auto [t, first] : {std::pair(0.0, 0u), std::pair(3.0, 1u), std::pair(3.5, 2u), std::pair(9.0, 3u)})
+        EXPECT_EQ(h.FirstAtOrAfter(t), first) << t;
     TraceHistory one(0);  // no capacity still keeps the latest sample
     one.Append(1, 2);
     one.Append(3, 4);

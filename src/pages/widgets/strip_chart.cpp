@@ -134,18 +134,7 @@ bool StripChart::LeavingHoldsAnExtreme(double from, double to) const {
     for (const Trace& t : traces_) {
         const auto& [lo, hi] = extents_[static_cast<size_t>(t.axis)];
         const TraceHistory& h = t.history;
-        // The samples' times rise: the first at or after from, by halving.
-        std::size_t first = 0, count = h.Size();
-        while (count > 0) {
-            const std::size_t half = count / 2;
-            if (h.At(first + half).t < from) {
-                first += half + 1;
-                count -= half + 1;
-            } else {
-                count = half;
-            }
-        }
-        for (std::size_t i = first; i < h.Size() && h.At(i).t < to; ++i)
+        for (std::size_t i = h.FirstAtOrAfter(from); i < h.Size() && h.At(i).t < to; ++i)
             if (h.At(i).v == lo || h.At(i).v == hi) return true;
     }
     return false;
@@ -418,9 +407,7 @@ void StripChart::DrawLayer() {
     std::vector<std::tuple<double, int, std::size_t>> pieces;
     for (std::size_t k = 0; k < traces_.size(); ++k) {
         const TraceHistory& h = traces_[k].history;
-        std::size_t first = h.Size();
-        while (first > 1 && h.At(first - 1).t >= layerLeft) --first;
-        for (std::size_t i = std::max<std::size_t>(1, first); i < h.Size(); ++i)
+        for (std::size_t i = std::max<std::size_t>(1, h.FirstAtOrAfter(layerLeft)); i < h.Size(); ++i)
             pieces.emplace_back(h.At(i).t, static_cast<int>(k), i);
     }
     std::sort(pieces.begin(), pieces.end());

@@ -10,6 +10,11 @@ void TraceHistory::Append(double t, double v) {
     while (samples_.size() > capacity_) samples_.pop_front();
 }
 
+std::size_t TraceHistory::FirstAtOrAfter(double t) const {
+    const auto at = std::partition_point(samples_.begin(), samples_.end(), [t](const StripSample& s) { return s.t < t; });
+    return static_cast<std::size_t>(at - samples_.begin());
+}
+
 double RunningClock::Next(double s) {
     if (!started_) {
         started_ = true;

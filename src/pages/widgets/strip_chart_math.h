@@ -20,6 +20,8 @@ public:
     std::size_t Size() const { return samples_.size(); }
     const StripSample& At(std::size_t i) const { return samples_[i]; }
     const StripSample& Last() const { return samples_.back(); }
+    // The first sample at or after time t (Size() when none): the times of a running clock only rise.
+    std::size_t FirstAtOrAfter(double t) const;
     bool Empty() const { return samples_.empty(); }
 
 private:
