@@ -24,3 +24,13 @@ int TwipsToPixels(double twips) { return static_cast<int>(std::lround(twips / Tw
 double PixelsToTwips(double pixels) { return pixels * TwipsPerPixel(); }
 
 int ScaledPixels(double designPixels) { return static_cast<int>(std::lround(designPixels * scale)); }
+
+QPointF PixelsFromTwips(QPointF twips) { return twips / TwipsPerPixel(); }
+
+QRectF PixelsFromTwips(const QRectF& twips) {
+    return {PixelsFromTwips(twips.topLeft()), PixelsFromTwips(twips.bottomRight())};
+}
+
+QLineF PixelsFromTwips(const QLineF& twips) { return {PixelsFromTwips(twips.p1()), PixelsFromTwips(twips.p2())}; }
+
+double ScaledPen(double designPixels) { return designPixels * scale; }

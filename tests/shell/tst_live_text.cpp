@@ -2,7 +2,7 @@
 // in the same place and colour, its box the same pixels. What it cannot draw that way, it draws
 // exactly as a label does.
 #include "font_size.h"
-#include "../pages/paint_counter.h"
+#include "paint_counter.h"
 
 #include "shell/block_diagram_picture.h"
 #include "shell/live_text.h"

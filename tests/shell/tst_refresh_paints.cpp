@@ -1,7 +1,7 @@
 // What the master timer's refreshes and the status-bar clock repaint: nothing when nothing shown
 // changed, and only the widgets of a reading that did, in their own area.
 #include "fixture.h"
-#include "../pages/paint_counter.h"
+#include "paint_counter.h"
 
 #include "app/wiring.h"
 #include "registers/readings.h"

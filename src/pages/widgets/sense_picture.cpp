@@ -2,7 +2,6 @@
 
 #include "core/twips.h"
 #include "shell/block_diagram_picture.h"
-#include "shell/live_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -51,10 +50,11 @@ void SensePicture::Place(QWidget* control) {
     control->setGeometry(ToPixels(r));
 }
 
-void SensePicture::PlaceValue(LiveText* value) {
+void SensePicture::PlaceValue(QLabel* value) {
     StyleLiveValue(value);
     Place(value);
-    value->HoldSize();
+    // Of fixed size, a new text asks no layout of the drawing.
+    value->setFixedSize(value->size());
 }
 
 void SensePicture::paintEvent(QPaintEvent*) {

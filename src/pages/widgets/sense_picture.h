@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class LiveText;
+class QLabel;
 class TwipsLayout;
 
 class SensePicture : public QWidget, public PaintedLayout {
@@ -16,7 +16,7 @@ public:
     // Puts the control on the drawing at the scene's place for its object name.
     void Place(QWidget* control);
     // Places a live value as the drawing shows it: bordered, centred, dark red, of fixed size.
-    void PlaceValue(LiveText* value);
+    void PlaceValue(QLabel* value);
 
     QList<PaintedCaption> Captions() const override;
     QList<QLineF> Lines() const override;

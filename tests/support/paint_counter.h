@@ -1,5 +1,6 @@
 #pragma once
-// Counts the paint events of watched widgets and keeps the areas they asked to paint.
+// Counts the paint events of watched widgets and keeps the areas they asked to paint, by widget and
+// in all (the benchmarks' figures say how many paints and pixels they include).
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -19,6 +20,7 @@ public:
     void Clear() {
         count.clear();
         areas.clear();
+        paints = pixels = 0;
     }
     // The widgets that painted, by object name (class name where they have none).
     QStringList Painted() const {
@@ -32,12 +34,17 @@ public:
     }
     QHash<const QObject*, int> count;
     QHash<const QObject*, QRegion> areas;
+    long paints = 0;
+    long pixels = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
+            const QRegion& region = static_cast<QPaintEvent*>(e)->region();
             ++count[o];
-            areas[o] += static_cast<QPaintEvent*>(e)->region();
+            areas[o] += region;
+            ++paints;
+            for (const QRect& r : region) pixels += r.width() * r.height();
         }
         return false;
     }
