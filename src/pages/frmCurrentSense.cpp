@@ -2,7 +2,6 @@
 
 #include "core/twips.h"
 #include "pages/widgets/sense_picture.h"
-#include "shell/live_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -32,7 +31,7 @@ frmCurrentSense::frmCurrentSense() {
     picture->Place(views.Add(NewCheck("chkHighSideSense", QStringLiteral("High Side Current Sense")),
                              logic.chkHighSideSense));
     for (auto [slot, name] : {std::pair{&lblCS1Val, "lblCS1Val"}, std::pair{&lblCS2Val, "lblCS2Val"}}) {
-        LiveText* v = NewLiveLabel(name);
+        QLabel* v = NewLiveLabel(name);
         picture->PlaceValue(v);
         *slot = v;
     }

@@ -6,7 +6,6 @@
 #include "core/system_timer.h"
 #include "core/twips.h"
 #include "registers/readings.h"
-#include "shell/live_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

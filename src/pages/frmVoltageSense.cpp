@@ -2,7 +2,6 @@
 
 #include "core/twips.h"
 #include "pages/widgets/sense_picture.h"
-#include "shell/live_text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,7 +39,7 @@ frmVoltageSense::frmVoltageSense() {
     }
     picture->Place(views.Add(NewList("cmbVS3Trim"), logic.cmbVS3Trim));
     auto value = [picture](const char* name) {
-        LiveText* l = NewLiveLabel(name);
+        QLabel* l = NewLiveLabel(name);
         picture->PlaceValue(l);
         return l;
     };

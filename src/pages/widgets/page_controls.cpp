@@ -39,7 +39,7 @@ QPushButton* NewButton(const char* name, const QString& caption) {
     return b;
 }
 
-LiveText* NewLiveLabel(const char* name) {
+QLabel* NewLiveLabel(const char* name) {
     auto* l = new LiveText;
     l->setObjectName(QString::fromLatin1(name));
     return l;
