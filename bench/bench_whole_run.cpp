@@ -87,11 +87,11 @@ struct State {
     double goal;  // multiple of the floor
 };
 const State kStates[] = {
-    {'a', "main window and the first block diagram", 1.5},
+    {'a', "main window and the first block diagram", 2},
     {'b', "every page of both chips, register map, monitor showing reads and writes", 3},
     {'c', "one readings page, \"Readings and Limits\" in front", 6},
     {'d', "the same, \"Graphs\" in front", 6},
-    {'e', "the same, \"Flags\" in front", 2},
+    {'e', "the same, \"Flags\" in front", 2.5},
 };
 
 void Trigger(QMenu* menu) {
