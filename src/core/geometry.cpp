@@ -35,8 +35,12 @@ bool CutSegment(QPointF& a, QPointF& b, const QRectF& box) {
         if (side == 3) at.setY(box.bottom());
         return QPointF(std::clamp(at.x(), box.left(), box.right()), std::clamp(at.y(), box.top(), box.bottom()));
     };
+    // An end left uncut lies in the box, unless the other is so far that double could not tell the
+    // segment from one that touches it: then nothing of it is kept.
     const QPointF from = t0 > 0 ? along(t0, in) : a;
     const QPointF to = t1 < 1 ? along(t1, out) : b;
+    auto held = [&](QPointF p) { return p.x() >= box.left() && p.x() <= box.right() && p.y() >= box.top() && p.y() <= box.bottom(); };
+    if (!held(from) || !held(to)) return false;
     a = from;
     b = to;
     return true;

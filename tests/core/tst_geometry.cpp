@@ -24,6 +24,7 @@ TEST(CutSegmentTest, KeepsThePartInsideTheBoxForAnyEnds) {
         {"along an edge", {-5, 0}, {105, 0}, true, {0, 0}, {100, 0}},
         {"ends at +-1e308", {-big, 25}, {big, 25}, true, {0, 25}, {100, 25}},
         {"steep from far below", {50, 1e300}, {50, 10}, true, {50, 50}, {50, 10}},
+        {"towards the box from 1e308, ending short of it", {big, big}, {500, 500}, false, {}, {}},
         {"an end not finite", {50, 25}, {inf, 25}, false, {}, {}},
         {"a NaN", {std::nan(""), 25}, {50, 25}, false, {}, {}},
     };
