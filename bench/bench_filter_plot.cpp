@@ -1,7 +1,7 @@
 // The filter page's Bode plot with all seven curves and the marker captions shown, at the
 // page's normal size: a repaint after the model changed (the curves must be drawn again), a
-// repaint with nothing changed, and one step of a pole drag (the move event and the paint it
-// causes).
+// repaint with nothing changed, one step of a pole drag (the move event and the paint it
+// causes), and the whole kept layer drawn again, as at a marker drop, at 9 and 14 pt.
 #include "core/run_state.h"
 #include "core/twips.h"
 #include "filter/bode_canvas.h"
@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "offscreen_main.h"
+#include "font_size.h"
 #include "paint_counter.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct OpenFilterPage {
         RegisterFilterPages();
         main = new frmMain;
         SetMainForm(main);
-        main->resize(1400, 900);
+        main->resize(ScaledPixels(1400), ScaledPixels(900));
         main->show();
         page = static_cast<frmDigFilter*>(main->OpenDevicePage(PageKind::DigFilter, 0));
         canvas = page->pctFilter;
@@ -123,6 +124,22 @@ void BM_PoleDragStep(benchmark::State& state) {
     state.counters["grabbed"] = p.page->logic.Drag.Pole.Grabbed() ? 1 : 0;
 }
 BENCHMARK(BM_PoleDragStep)->Unit(benchmark::kMicrosecond);
+
+// The kept layer (curves, grid, labels, range marks) drawn afresh and the whole picture painted,
+// the model unchanged: the frame a marker drop or a typed model value costs beyond the model. At
+// the font size in points given; the plot grows with it.
+void BM_StillLayerRedraw(benchmark::State& state) {
+    FontSize font(static_cast<double>(state.range(0)));
+    OpenFilterPage p;
+    for (auto _ : state) {
+        p.canvas->InvalidateCache();
+        p.canvas->repaint();
+    }
+    Report(state, p);
+    state.counters["width"] = p.canvas->width();
+    state.counters["height"] = p.canvas->height();
+}
+BENCHMARK(BM_StillLayerRedraw)->Arg(9)->Arg(14)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

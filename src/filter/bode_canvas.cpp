@@ -1,7 +1,9 @@
 #include "filter/bode_canvas.h"
 
+#include "core/geometry.h"
 #include "core/twips.h"
 #include "filter/dig_filter_logic.h"
+#include "shell/kept_picture.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,37 +12,55 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
-constexpr double kFarPixels = 1e6;  // values far outside the picture are drawn as far, not as huge
-
-QPointF P(double X, double Y) {
-    return {std::clamp(X / TwipsPerPixel(), -kFarPixels, kFarPixels), std::clamp(Y / TwipsPerPixel(), -kFarPixels, kFarPixels)};
-}
-
 QColor Rgb(uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-void Line(QPainter& p, const PlotLine& l) { p.drawLine(P(l.X1, l.Y1), P(l.X2, l.Y2)); }
-
-// Text with its top-left corner at (left, top) twips.
-void TextAt(QPainter& p, double left, double top, const QString& text) {
-    const QFontMetricsF fm(p.font());
-    p.drawText(P(left, top) + QPointF(0, fm.ascent()), text);
+QLineF Pixels(const PlotLine& l) { return PixelsFromTwips(QLineF(l.X1, l.Y1, l.X2, l.Y2)); }
+QRectF Pixels(const PlotBox& b) { return PixelsFromTwips(QRectF(QPointF(b.Left, b.Top), QPointF(b.Right(), b.Bottom()))); }
+QRectF Pixels(const MarkerShape& s) {
+    return PixelsFromTwips(QRectF(QPointF(s.Left, s.Top), QPointF(s.Left + s.Width, s.Top + s.Height)));
 }
 
-void Marker(QPainter& p, const MarkerShape& s, uint32_t color) {
+// Pens in pixels of the design font; they grow with the layout like everything else.
+constexpr double kAsymptotePen = 2, kRangePen = 3;
+
+// What is drawn is first cut to this box, a few of the widest pen beyond the picture: a model
+// value far out of range then costs the painter nothing and cannot overflow its coordinates.
+QRectF CutBox(const QRect& picture) {
+    const double margin = 4 * ScaledPen(kRangePen);
+    return QRectF(picture).adjusted(-margin, -margin, margin, margin);
+}
+
+// Finite and reaching into the box; anything else is not drawn.
+bool Reaches(const QRectF& r, const QRectF& box) {
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
+           r.normalized().intersects(box);
+}
+
+// CutSegment, and both ends then in the box: where one end is beyond double's precision of the
+// other, the cut can round to keeping an end that lies outside, far outside at worst.
+bool CutToBox(QPointF& a, QPointF& b, const QRectF& box) {
+    return CutSegment(a, b, box) && box.contains(a) && box.contains(b);
+}
+
+void Line(QPainter& p, const QLineF& l, const QRectF& box) {
+    QPointF a = l.p1(), b = l.p2();
+    if (CutToBox(a, b, box)) p.drawLine(a, b);
+}
+
+void Marker(QPainter& p, const MarkerShape& s, uint32_t color, const QRectF& box) {
+    const QRectF r = Pixels(s);
+    if (!Reaches(r, box)) return;
     p.setPen(QPen(Rgb(color), 1));
     p.setBrush(Rgb(color));
-    p.drawEllipse(QRectF(P(s.Left, s.Top), P(s.Left + s.Width, s.Top + s.Height)));
+    p.drawEllipse(r);
     p.setBrush(Qt::NoBrush);
 }
 
 PlotBox MarkerBox(const MarkerShape& s) { return {s.Left, s.Top, s.Width, s.Height}; }
-
-// Pens in pixels of the design font; they grow with the layout like everything else.
-constexpr double kAsymptotePen = 2, kRangePen = 3;
-double PenWidth(double designPixels) { return designPixels * LayoutScale(); }
 
 const QColor kRangeColor(160, 0, 160);
 const QString kHFLabel = QStringLiteral("HF Gain Range");
@@ -103,282 +123,12 @@ bool Same(const MarkerCaption& a, const MarkerCaption& b) {
     return a.Text == b.Text && Same(a.X, b.X) && Same(a.Bottom, b.Bottom) && a.Centred == b.Centred;
 }
 
-// The part of a segment inside the box, if any (Liang-Barsky).
-bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const QPointF a0 = a;
-    a = a0 + t0 * QPointF(dx, dy);
-    b = a0 + t1 * QPointF(dx, dy);
-    return true;
-}
-
-// Where a polyline turns, the pixels ahead of the line through the corner halfway between the two
-// directions belong to the later segment, the others to the earlier one: each pixel is blended once.
-// Row y meets that line at column At + y * PerRow (pixel indices, centres at +0.5). Both segments
-// ask the same edge, so they split every row at the same column.
-struct Edge {
-    double At = 0, PerRow = 0;
-    int Sign = 0;  // +1: ahead are the columns right of it, -1: left of it, 0: it runs along the rows
-    double My = 0, Y = 0;
-};
-
-// Clamped before the cast, a NaN to the low end: no value reaches int outside its range.
-double IntRange(double x) { return x >= -1e9 ? std::min(x, 1e9) : -1e9; }
-int Floor(double x) {
-    x = IntRange(x);
-    const int i = static_cast<int>(x);
-    return i - (x < i);
-}
-int Ceil(double x) {
-    x = IntRange(x);
-    const int i = static_cast<int>(x);
-    return i + (x > i);
-}
-
-// The line through (x, y) across the mean direction (mx, my), "ahead" meaning along it.
-Edge JointEdge(double x, double y, double mx, double my) {
-    Edge e;
-    e.My = my, e.Y = y;
-    // Along the rows also when mx is so small (a denormal, say) that the slope would overflow.
-    if (std::abs(mx) <= 1e-12 * std::abs(my)) return e;
-    // mx * (col + 0.5 - x) + my * (row + 0.5 - y) = 0
-    e.PerRow = -my / mx;
-    e.At = x - 0.5 - my * (0.5 - y) / mx;
-    e.Sign = mx > 0 ? 1 : -1;
-    return e;
-}
-
-// Narrows [lo, hi] to the columns of the row ahead of (or behind) the edge.
-void KeepSide(const Edge& e, int y, bool ahead, int& lo, int& hi) {
-    if (e.Sign == 0) {
-        if ((e.My * (y + 0.5 - e.Y) >= 0) != ahead) hi = lo - 1;
-        return;
-    }
-    const double at = e.At + y * e.PerRow;
-    if (e.Sign > 0) {
-        const int first = Ceil(at);  // the first column ahead
-        if (ahead) lo = std::max(lo, first);
-        else hi = std::min(hi, first - 1);
-    } else {
-        const int last = Floor(at);
-        if (ahead) hi = std::min(hi, last);
-        else lo = std::max(lo, last + 1);
-    }
-}
-
-// A band k . (p - a) within (-r, r) of direction k = (kx, ky): the columns it spans in each row,
-// at From + y * PerRow to To + y * PerRow, or the rows it holds when it runs along them.
-struct Band {
-    double From = 0, To = 0, PerRow = 0;
-    bool Rows = false;  // kx is 0: the band holds whole rows
-    double Ky = 0, Ay = 0, R = 0;
-};
-
-Band MakeBand(double kx, double ky, QPointF a, double offset, double r) {
-    Band b;
-    if (std::abs(kx) < 1e-12) {
-        b.Rows = true, b.Ky = ky, b.Ay = a.y() + (ky != 0 ? offset / ky : 0), b.R = r;
-        return b;
-    }
-    // kx * (col + 0.5 - ax) + ky * (row + 0.5 - ay) - offset = +-r
-    b.PerRow = -ky / kx;
-    const double base = a.x() - 0.5 + (offset - ky * (0.5 - a.y())) / kx;
-    b.From = base - r / std::abs(kx);
-    b.To = base + r / std::abs(kx);
-    return b;
-}
-
-void KeepBand(const Band& b, int y, int& lo, int& hi) {
-    if (b.Rows) {
-        if (!(std::abs(b.Ky * (y + 0.5 - b.Ay)) < b.R)) hi = lo - 1;
-        return;
-    }
-    lo = std::max(lo, Floor(b.From + y * b.PerRow));
-    hi = std::min(hi, Ceil(b.To + y * b.PerRow));
-}
-
-// Pens wider than this draw as this wide: it covers any picture many times over.
-constexpr double kMaxPenWidth = 1e6;
-// How far beyond the clip a curve is followed: farther than any pen reaches, near enough that
-// every figure of the rasteriser stays far inside the ranges of double and int.
-constexpr double kCurveReach = 4e6;
-
-struct CurveBox {
-    double Left, Top, Right, Bottom;
-    bool Holds(QPointF p) const { return p.x() >= Left && p.x() <= Right && p.y() >= Top && p.y() <= Bottom; }
-    double Side(int i) const { return i == 0 ? Left : i == 1 ? Right : i == 2 ? Top : Bottom; }
-};
-
-// The point at t along a to b, with h = b / 2 - a / 2: from the nearer end, so that nothing
-// overflows where b - a would. On the box edge `edge` that coordinate is the edge's own.
-QPointF PointAlong(QPointF a, QPointF b, QPointF h, double t, const CurveBox& box, int edge) {
-    QPointF p = t <= 0.5 ? a + (2 * t) * h : b - (2 * (1 - t)) * h;
-    if (edge == 0 || edge == 1) p.setX(box.Side(edge));
-    if (edge == 2 || edge == 3) p.setY(box.Side(edge));
-    return {std::clamp(p.x(), box.Left, box.Right), std::clamp(p.y(), box.Top, box.Bottom)};
-}
-
-// The part of segment a-b in the box, for any finite ends (Liang-Barsky on half the difference,
-// which cannot overflow). Where an end is cut it lands on the box; where the ends are so far
-// apart that double cannot place the part, it is as near as double allows.
-bool CutToBox(QPointF& a, QPointF& b, const CurveBox& box) {
-    const QPointF h(b.x() / 2 - a.x() / 2, b.y() / 2 - a.y() / 2);
-    double t0 = 0, t1 = 1;
-    int in = -1, out = -1;
-    const double p[4] = {-h.x(), h.x(), -h.y(), h.y()};
-    const double q[4] = {a.x() - box.Left, box.Right - a.x(), a.y() - box.Top, box.Bottom - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / 2 / p[i];  // finite or infinite, never NaN
-        if (p[i] < 0 && t > t0) t0 = t, in = i;
-        if (p[i] > 0 && t < t1) t1 = t, out = i;
-        if (t0 > t1) return false;
-    }
-    const QPointF from = in < 0 ? a : PointAlong(a, b, h, t0, box, in);
-    const QPointF to = out < 0 ? b : PointAlong(a, b, h, t1, box, out);
-    a = from, b = to;
-    return true;
-}
-
-// One unbroken polyline of at least two points (two equal points: a dot), within kCurveReach of
-// the clip, half its pen's width at most kMaxPenWidth / 2.
-void DrawRun(QImage& image, int clipLeft, int clipTop, int clipRight, int clipBottom, const std::vector<QPointF>& pts,
-             uint32_t rgb, double half) {
-    const size_t segments = pts.size() - 1;
-    std::vector<QPointF> dir(segments);
-    std::vector<double> length(segments);
-    for (size_t i = 0; i < segments; ++i) {
-        const QPointF d = pts[i + 1] - pts[i];
-        length[i] = std::hypot(d.x(), d.y());
-        dir[i] = length[i] > 0 ? d / length[i] : QPointF(1, 0);
-    }
-    std::vector<Edge> joints(pts.size());  // at the inner points
-    for (size_t i = 1; i + 1 < pts.size(); ++i) {
-        QPointF m = dir[i - 1] + dir[i];
-        if (std::abs(m.x()) + std::abs(m.y()) < 1e-9) m = dir[i];  // turning back
-        joints[i] = JointEdge(pts[i].x(), pts[i].y(), m.x(), m.y());
-    }
-
-    const int cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-
-    for (size_t i = 0; i < segments; ++i) {
-        const QPointF a = pts[i], u = dir[i];
-        const double len = length[i], ux = u.x(), uy = u.y(), nx = -uy, ny = ux;
-        const bool startCap = i == 0, endCap = i + 1 == segments;
-        // One pixel's width across the edge: the ramp of the antialiasing, the same along and across.
-        const double footprint = std::abs(ux) + std::abs(uy);
-        const double reach = half + footprint / 2;  // no coverage beyond
-        const double top = (0.5 + half / footprint) * 255 + 0.5, slope = 255 / footprint;
-        // Across: |n . (p - a)| < reach; along: u . (p - a) within [-reach, len + reach].
-        const Band across = MakeBand(nx, ny, a, 0, reach), along = MakeBand(ux, uy, a, len / 2, len / 2 + reach);
-        const double corner = reach * footprint;  // how far the band's corners stand above and below its ends
-        const double yMin = std::min(a.y(), pts[i + 1].y()) - corner, yMax = std::max(a.y(), pts[i + 1].y()) + corner;
-        const int y0 = std::max(clipTop, Floor(yMin)), y1 = std::min(clipBottom - 1, Ceil(yMax));
-        for (int y = y0; y <= y1; ++y) {
-            const double ry = y + 0.5 - a.y();
-            int lo = clipLeft, hi = clipRight - 1;
-            KeepBand(across, y, lo, hi);
-            KeepBand(along, y, lo, hi);
-            if (!startCap) KeepSide(joints[i], y, true, lo, hi);
-            if (!endCap) KeepSide(joints[i + 1], y, false, lo, hi);
-            if (lo > hi) continue;
-            auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
-            // The distance across, in coverage steps, moves by the same amount from pixel to pixel.
-            const double rx0 = lo + 0.5 - a.x();
-            double acrossAt = (nx * rx0 + ny * ry) * slope, alongAt = (ux * rx0 + uy * ry) * slope;
-            const double acrossStep = nx * slope, alongStep = ux * slope, lenAt = len * slope;
-            for (int x = lo; x <= hi; ++x, acrossAt += acrossStep, alongAt += alongStep) {
-                double c = top - std::abs(acrossAt);
-                if (startCap) c = std::min(c, top + alongAt);
-                if (endCap) c = std::min(c, top + lenAt - alongAt);
-                if (!(c >= 1)) continue;
-                const int alpha = static_cast<int>(std::min(c, 255.0));  // limited before the cast
-                const QRgb o = row[x];
-                auto mix = [alpha](int from, int to) { return (from * (255 - alpha) + to * alpha + 127) / 255; };
-                row[x] = qRgb(mix(qRed(o), cr), mix(qGreen(o), cg), mix(qBlue(o), cb));
-            }
-        }
-    }
-}
-
-}  // namespace
-
-// An antialiased polyline with square ends, its pixels' coverage falling off linearly across the
-// pixel's own width from the edge of the ideal stroke: what a stroker and a fill would draw, without
-// building the outline. Any doubles are taken: points that are not finite are left out, a clip or
-// pen that is not a number draws nothing, and what lies farther beyond the clip than any pen
-// reaches is cut off there.
-void DrawCurve(QImage& image, const QRectF& clip, const std::vector<QPointF>& input, uint32_t rgb, double width) {
-    if (image.isNull() || image.format() != QImage::Format_RGB32) return;
-    if (!(width >= 0)) return;
-    const double half = std::min(width, kMaxPenWidth) / 2;
-    const double left = clip.left(), top = clip.top(), right = clip.right(), bottom = clip.bottom();
-    if (std::isnan(left) || std::isnan(top) || std::isnan(right) || std::isnan(bottom)) return;
-    // The clip within the picture, so the clip and everything measured from it stay small.
-    const double w = image.width(), h = image.height();
-    const CurveBox inside{std::clamp(left, 0.0, w), std::clamp(top, 0.0, h), std::clamp(right, 0.0, w),
-                     std::clamp(bottom, 0.0, h)};
-    const CurveBox far{inside.Left - kCurveReach, inside.Top - kCurveReach, inside.Right + kCurveReach,
-                  inside.Bottom + kCurveReach};
-    const int clipLeft = Floor(inside.Left), clipTop = Floor(inside.Top);
-    const int clipRight = Ceil(inside.Right), clipBottom = Ceil(inside.Bottom);
-    if (clipLeft >= clipRight || clipTop >= clipBottom) return;
-
-    std::vector<QPointF> pts;
-    pts.reserve(input.size());
-    for (const QPointF& at : input)
-        if (std::isfinite(at.x()) && std::isfinite(at.y()) && (pts.empty() || at != pts.back())) pts.push_back(at);  // as a path skips it
-    if (pts.empty()) return;
-    if (pts.size() == 1) {  // a square of the pen's width
-        if (far.Holds(pts.front())) DrawRun(image, clipLeft, clipTop, clipRight, clipBottom, {pts[0], pts[0]}, rgb, half);
-        return;
-    }
-    // Where the curve goes beyond the far box it is cut at the box, and starts anew where it comes back.
-    std::vector<QPointF> run;
-    auto flush = [&] {
-        if (run.size() >= 2) DrawRun(image, clipLeft, clipTop, clipRight, clipBottom, run, rgb, half);
-        run.clear();
-    };
-    for (size_t i = 0; i + 1 < pts.size(); ++i) {
-        QPointF a = pts[i], b = pts[i + 1];
-        const bool aHeld = far.Holds(a), bHeld = far.Holds(b);
-        if (!(aHeld && bHeld) && !CutToBox(a, b, far)) {
-            flush();
-            continue;
-        }
-        if (!aHeld) flush();
-        if (run.empty()) run.push_back(a);
-        if (b != run.back()) run.push_back(b);
-        if (!bHeld) flush();
-    }
-    flush();
-}
-
-namespace {
-
 QRect Padded(const QRectF& r, double pad) { return r.normalized().adjusted(-pad, -pad, pad, pad).toAlignedRect(); }
 
 // A thin line as a few boxes along it, so a sloping asymptote does not claim its whole bounding box.
-void AddLine(QRegion& region, const QRectF& bounds, QPointF a, QPointF b, double pad) {
-    if (!ClipSegment(a, b, bounds)) return;
+void AddLine(QRegion& region, const QRectF& bounds, const QLineF& l, double pad) {
+    QPointF a = l.p1(), b = l.p2();
+    if (!CutToBox(a, b, bounds)) return;
     constexpr double kPiece = 12;  // pixels across the line's shorter extent per box
     const double minor = std::min(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
     const int n = std::clamp(static_cast<int>(std::ceil(minor / kPiece)), 1, 128);
@@ -389,10 +139,41 @@ void AddLine(QRegion& region, const QRectF& bounds, QPointF a, QPointF b, double
     }
 }
 
-QLineF Pixels(const PlotLine& l) { return {P(l.X1, l.Y1), P(l.X2, l.Y2)}; }
-QRectF Pixels(const PlotBox& b) { return {P(b.Left, b.Top), P(b.Right(), b.Bottom())}; }
-
 }  // namespace
+
+QList<QPolygonF> CutPolyline(const std::vector<QPointF>& points, const QRectF& box) {
+    QList<QPolygonF> pieces;
+    QPolygonF piece;
+    auto end = [&] {
+        if (!piece.isEmpty()) pieces << piece;
+        piece.clear();
+    };
+    std::optional<QPointF> last;  // the point before, while it is finite
+    for (const QPointF& at : points) {
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y())) {
+            end();
+            last.reset();
+            continue;
+        }
+        if (!last) {
+            if (box.contains(at)) piece << at;
+            last = at;
+            continue;
+        }
+        QPointF a = *last, b = at;
+        last = at;
+        if (!CutToBox(a, b, box)) {
+            end();
+            continue;
+        }
+        if (!piece.isEmpty() && a != piece.back()) end();
+        if (piece.isEmpty()) piece << a;  // coming back into the box
+        if (b != piece.back()) piece << b;
+        if (b != at) end();  // leaving it
+    }
+    end();
+    return pieces;
+}
 
 BodeCanvas::BodeCanvas(const DigFilterLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic) {
     setObjectName(QStringLiteral("pctFilter"));
@@ -555,16 +336,29 @@ std::vector<BodeCanvas::PlotText> BodeCanvas::PlaceMovingTexts(const MovingState
 
 QRegion BodeCanvas::MovingRegion(const MovingState& s) const {
     QRegion r;
-    const QRectF bounds = QRectF(rect()).adjusted(-4, -4, 4, 4);
+    const QRectF box = CutBox(rect());
     const FilterMarkers& m = s.Markers;
-    const double pad = PenWidth(4);  // past the widest pen's half, and its antialiasing
+    const double pad = ScaledPen(4);  // past the widest pen's half, and its antialiasing
+    auto add = [&](const QRectF& shape) {
+        if (Reaches(shape, box)) r += Padded(shape.normalized() & box, pad);
+    };
     if (s.MarksVisible) {
-        for (const PlotLine& l : MovingMarks(s)) AddLine(r, bounds, P(l.X1, l.Y1), P(l.X2, l.Y2), pad);
-        for (const MarkerShape* sh : {&m.shpPole, &m.shpZero})
-            r += Padded(QRectF(P(sh->Left, sh->Top), P(sh->Left + sh->Width, sh->Top + sh->Height)), pad);
+        for (const PlotLine& l : MovingMarks(s)) AddLine(r, box, Pixels(l), pad);
+        add(Pixels(m.shpPole));
+        add(Pixels(m.shpZero));
     }
-    for (const PlotText& t : MovingTexts(s)) r += Padded(Pixels(BoxOf(t)), pad);
+    for (const PlotText& t : MovingTexts(s)) add(Pixels(BoxOf(t)));
     return r & rect();
+}
+
+void BodeCanvas::DrawTexts(QPainter& p, const std::vector<PlotText>& texts) const {
+    const double ascent = QFontMetricsF(p.font()).ascent();
+    for (const PlotText& t : texts) {
+        const QRectF box = Pixels(BoxOf(t));
+        if (!Reaches(box, rect())) continue;
+        p.setPen(t.Color);
+        p.drawText(box.topLeft() + QPointF(0, ascent), t.Text);
+    }
 }
 
 void BodeCanvas::DrawStillLayer() {
@@ -578,53 +372,56 @@ void BodeCanvas::DrawStillLayer() {
     still_.fill(Qt::white);
     stillValid_ = true;
 
+    QPainter p(&still_);
+    p.setClipRect(rect());
+    const QRectF box = CutBox(rect());
+
     // The curves lie under everything else, as drawing under the picture's controls.
-    const QRectF clip(0, 0, width() * ratio, height() * ratio);
+    p.setRenderHint(QPainter::Antialiasing, true);
     std::vector<QPointF> points;
     for (const BodeCurve& c : logic_.Curves) {
         points.clear();
-        for (const PlotPoint& pt : c.Points) points.push_back(P(pt.X, pt.Y) * ratio);
-        DrawCurve(still_, clip, points, c.Color, PenWidth(kCurvePenWidth) * ratio);
-    }
-
-    QPainter p(&still_);
-    p.setFont(font());
-    p.setClipRect(rect());
-    const BodeGrid& g = logic_.Plot.Grid;
-
-    p.setPen(QPen(QColor(128, 128, 128), 1));
-    for (float x : g.X) p.drawLine(P(x, g.BottomY), P(x, g.VerticalTop));
-    for (float y : g.Y) p.drawLine(P(g.HorizontalX1, y), P(g.HorizontalX2, y));
-    p.drawLine(P(g.HorizontalX1, g.BottomY), P(g.BottomX2, g.BottomY));
-
-    p.setPen(QPen(kRangeColor, PenWidth(kRangePen)));
-    for (const PlotLine& l : StillMarks()) Line(p, l);
-    for (const auto& texts : {TickTexts(), RangeTexts()})
-        for (const PlotText& t : texts) {
-            p.setPen(t.Color);
-            TextAt(p, t.Left, t.Top, t.Text);
+        for (const PlotPoint& pt : c.Points) points.push_back(PixelsFromTwips(QPointF(pt.X, pt.Y)));
+        p.setPen(QPen(Rgb(c.Color), ScaledPen(kCurvePenWidth), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        for (const QPolygonF& piece : CutPolyline(points, box)) {
+            if (piece.size() == 1)
+                p.drawPoint(piece.front());  // a square of the pen, where a polyline would draw nothing
+            else
+                p.drawPolyline(piece);
         }
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    const BodeGrid& g = logic_.Plot.Grid;
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    for (float x : g.X) Line(p, PixelsFromTwips(QLineF(x, g.BottomY, x, g.VerticalTop)), box);
+    for (float y : g.Y) Line(p, PixelsFromTwips(QLineF(g.HorizontalX1, y, g.HorizontalX2, y)), box);
+    Line(p, Pixels(BottomLine()), box);
+
+    p.setPen(QPen(kRangeColor, ScaledPen(kRangePen)));
+    for (const PlotLine& l : StillMarks()) Line(p, Pixels(l), box);
+    p.setFont(font());
+    DrawTexts(p, TickTexts());
+    DrawTexts(p, RangeTexts());
 }
 
 void BodeCanvas::PaintMovingLayer(QPainter& p) const {
     const MovingState s = CurrentMoving();
     const FilterMarkers& m = s.Markers;
+    const QRectF box = CutBox(rect());
     if (s.MarksVisible) {
         const std::vector<PlotLine> marks = MovingMarks(s);
-        p.setPen(QPen(Rgb(kAsymptoteColor), PenWidth(kAsymptotePen)));
-        for (size_t i = 0; i + 1 < marks.size(); ++i) Line(p, marks[i]);
+        p.setPen(QPen(Rgb(kAsymptoteColor), ScaledPen(kAsymptotePen)));
+        for (size_t i = 0; i + 1 < marks.size(); ++i) Line(p, Pixels(marks[i]), box);
         p.setRenderHint(QPainter::Antialiasing, true);
-        Marker(p, m.shpPole, kPoleColor);
-        Marker(p, m.shpZero, kZeroColor);
+        Marker(p, m.shpPole, kPoleColor, box);
+        Marker(p, m.shpZero, kZeroColor, box);
         p.setRenderHint(QPainter::Antialiasing, false);
         // The HF range stays in front of the pole that moves within it.
-        p.setPen(QPen(kRangeColor, PenWidth(kRangePen)));
-        Line(p, marks.back());
+        p.setPen(QPen(kRangeColor, ScaledPen(kRangePen)));
+        Line(p, Pixels(marks.back()), box);
     }
-    for (const PlotText& t : MovingTexts(s)) {
-        p.setPen(t.Color);
-        TextAt(p, t.Left, t.Top, t.Text);
-    }
+    DrawTexts(p, MovingTexts(s));
 }
 
 QList<PaintedCaption> BodeCanvas::Captions() const {
@@ -644,16 +441,7 @@ QList<QLineF> BodeCanvas::Lines() const {
 void BodeCanvas::paintEvent(QPaintEvent* event) {
     if (!CacheIsCurrent()) DrawStillLayer();
     QPainter p(this);
-    p.setClipRect(rect());
-    // Rectangle by rectangle: one blit each, not one span-by-span copy through a ragged clip. At a
-    // fractional pixel ratio a rectangle's edges fall between device pixels: one copy, clipped.
-    const qreal ratio = still_.devicePixelRatio();
-    if (ratio == std::floor(ratio)) {
-        for (const QRect& r : event->region())
-            p.drawImage(r, still_, QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
-    } else {
-        p.drawImage(0, 0, still_);
-    }
+    PutKept(p, event->region(), still_);
     PaintMovingLayer(p);
 
     // Only ever added here, also when painting elsewhere (a grab): the screen may show it later.

@@ -3,7 +3,7 @@
 // asymptotes and markers, and reports the mouse in twips of the picture.
 //
 // Two layers: what changes only with the model or the shown set (curves, grid, axis labels, the
-// pole/zero and LF range marks) is drawn once into a kept pixmap; the moving layer (asymptotes,
+// pole/zero and LF range marks) is drawn once into a kept picture; the moving layer (asymptotes,
 // markers, the HF range mark over them, captions) is drawn over it on every paint. Refresh()
 // repaints only where the moving layer was and now is, or everything when the kept layer is out
 // of date.
@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPolygonF>
 #include <QRegion>
 #include <QWidget>
 #include <optional>
@@ -23,9 +24,10 @@
 
 class DigFilterLogic;
 
-// Draws an antialiased polyline of the width, in device pixels, into an RGB32 picture, touching
-// no pixel outside the clip. Takes any doubles: what is not finite is left out.
-void DrawCurve(QImage& image, const QRectF& clip, const std::vector<QPointF>& points, uint32_t rgb, double width);
+// The parts of a polyline inside the box, each to be drawn as a polyline of its own: a point
+// that is not finite breaks the line there, and where it leaves the box it is cut at the box and
+// starts anew where it comes back. A point between two breaks is a piece of its own.
+QList<QPolygonF> CutPolyline(const std::vector<QPointF>& points, const QRectF& box);
 
 inline constexpr int kPlotLeft = 120, kPlotTop = 960;          // twips, in its tab
 inline constexpr int kPlotWidth = 12615, kPlotHeight = 7455;   // twips
@@ -103,6 +105,8 @@ private:
     MovingState CurrentMoving() const;
     void DrawStillLayer();
     void PaintMovingLayer(QPainter& p) const;
+    // Each text in its colour, unless it lies wholly outside the picture.
+    void DrawTexts(QPainter& p, const std::vector<PlotText>& texts) const;
     // The pixels the moving layer of this state may touch.
     QRegion MovingRegion(const MovingState& s) const;
     static bool SameMoving(const MovingState& s, const MovingState& t);

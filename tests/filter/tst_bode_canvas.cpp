@@ -1,7 +1,9 @@
-// The filter page's Bode canvas offscreen, at 9, 11 and 14 pt: what the screen shows after drags and after every
-// change of what the curves show is, to the pixel, what a repaint from scratch draws; a drag
-// step repaints only part of the picture, and a move that changes nothing repaints nothing; a
-// double click is one click.
+// The filter page's Bode canvas offscreen, at 9, 11 and 14 pt: the curves lie where the model
+// puts them, break where a point is not finite and are cut at the picture, so that far or
+// undefined values draw at once and leave the rest of the plot whole; what the screen shows after
+// drags and after every change of what the curves show is, to the pixel, what a repaint from
+// scratch draws; a drag step repaints only part of the picture, and a move that changes nothing
+// repaints nothing; a double click is one click.
 #include "filter_chip.h"
 #include "filter_page_support.h"
 #include "fixture.h"
@@ -12,6 +14,7 @@
 #include "filter/frmDigFilter.h"
 #include "registers/session.h"
 #include "shell/frmMain.h"
+#include "shell/layout_font.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +23,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -111,158 +113,160 @@ protected:
         return {s.CentreX(), s.CentreY()};
     }
 
+    // Whether a pixel is the colour blended over white at half coverage or more, as antialiasing
+    // leaves it (not, say, a grey line over it).
+    static bool Inked(QColor pixel, QColor color) {
+        const double p[3] = {pixel.redF() - 1, pixel.greenF() - 1, pixel.blueF() - 1};
+        const double c[3] = {color.redF() - 1, color.greenF() - 1, color.blueF() - 1};
+        const double cover = (p[0] * c[0] + p[1] * c[1] + p[2] * c[2]) / (c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        const double off = std::hypot(p[0] - cover * c[0], p[1] - cover * c[1], p[2] - cover * c[2]);
+        return cover >= 0.5 && off < 0.1;
+    }
+    // The share of a curve's points well inside the picture that have its colour within a pixel.
+    static double ShareInked(const QImage& img, const BodeCurve& c) {
+        int inside = 0, inked = 0;
+        for (const PlotPoint& pt : c.Points) {
+            const QPointF at = PixelsFromTwips(QPointF(pt.X, pt.Y)) * img.devicePixelRatio();
+            const QRect around(qFloor(at.x()) - 1, qFloor(at.y()) - 1, 3, 3);
+            if (!img.rect().adjusted(4, 4, -4, -4).contains(around)) continue;
+            ++inside;
+            bool found = false;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x)
+                    found = found || Inked(img.pixelColor(x, y), QColor(QRgb(c.Color)));
+            inked += found;
+        }
+        return inside == 0 ? 0 : double(inked) / inside;
+    }
+
 };
 
-// The curves' own rasteriser, black on white, so a pixel's darkness is its coverage.
-QImage White(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    return img;
-}
-int Ink(const QImage& img, int x, int y) { return 255 - qRed(img.pixel(x, y)); }
-int InkSum(const QImage& img) {
-    int sum = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) sum += Ink(img, x, y);
-    return sum;
-}
-QImage Curve(const std::vector<QPointF>& points, QSize size = {100, 60}) {
-    QImage img = White(size.width(), size.height());
-    DrawCurve(img, QRectF(QPointF(0, 0), size), points, 0x000000, kCurvePenWidth);
-    return img;
-}
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(DrawCurve, AStraightLineIsThePensWidthAndEndsSquare) {
-    // A 2-pixel line on a pixel border inks two rows fully; centred on a row, that row and half of
-    // each neighbour. Far ends are cut at the picture, not drawn as huge.
+TEST(CutPolyline, BreaksAtPointsNotFiniteAndCutsAtTheBox) {
+    const QRectF box(0, 0, 100, 50);
     struct Case {
         const char* name;
         std::vector<QPointF> points;
-        std::vector<std::pair<int, int>> rowInk;  // row, ink at column 50
+        std::vector<std::vector<QPointF>> pieces;
     };
     const std::vector<Case> cases = {
-        {"on a border", {{10, 30}, {90, 30}}, {{28, 0}, {29, 255}, {30, 255}, {31, 0}}},
-        {"on a row", {{10, 30.5}, {90, 30.5}}, {{28, 0}, {29, 128}, {30, 255}, {31, 128}, {32, 0}}},
-        {"from far away", {{-1e6, 30}, {1e6, 30}}, {{28, 0}, {29, 255}, {30, 255}, {31, 0}}},
-    };
-    for (const Case& c : cases) {
-        const QImage img = Curve(c.points);
-        for (auto [row, ink] : c.rowInk) EXPECT_NEAR(Ink(img, 50, row), ink, 1) << c.name << " row " << row;
-    }
-    // Square ends: one pen half-width past each end point.
-    const QImage line = Curve({{10, 30}, {90, 30}});
-    EXPECT_EQ(Ink(line, 8, 30), 0);
-    EXPECT_EQ(Ink(line, 9, 30), 255);
-    EXPECT_EQ(Ink(line, 90, 30), 255);
-    EXPECT_EQ(Ink(line, 91, 30), 0);
-    EXPECT_EQ(Ink(Curve({{-1e6, 30}, {1e6, 30}}), 0, 30), 255);
-    // A point that is not a number is left out, as a path leaves it out.
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(Curve({{10, 30}, {nan, 5}, {50, nan}, {90, 30}}), line);
-    EXPECT_EQ(InkSum(Curve({{nan, nan}})), 0);
-    // One point is a square of the pen's width.
-    const QImage dot = Curve({{40, 20}, {40, 20}});
-    EXPECT_EQ(InkSum(dot), 4 * 255);
-    for (auto [x, y] : {std::pair{39, 19}, {40, 19}, {39, 20}, {40, 20}}) EXPECT_EQ(Ink(dot, x, y), 255);
-}
-
-TEST(DrawCurve, SegmentsMeetWithoutSeamsOrDoubleInk) {
-    // A line drawn through many points on it inks what the line from end to end inks: no pixel
-    // at a joint is blended twice, none is missed.
-    const QPointF a(5.3, 7.1), b(93.8, 51.7);
-    std::vector<QPointF> many;
-    for (int i = 0; i <= 37; ++i) many.push_back(a + (b - a) * (i / 37.0));
-    const QImage once = Curve({a, b}), split = Curve(many);
-    int worst = 0;
-    for (int y = 0; y < once.height(); ++y)
-        for (int x = 0; x < once.width(); ++x) worst = std::max(worst, std::abs(Ink(once, x, y) - Ink(split, x, y)));
-    EXPECT_LE(worst, 1);
-    EXPECT_GT(InkSum(once), 0);
-}
-
-TEST(DrawCurve, LooksLikeTheStrokedPath) {
-    // A curve of the plot's kind, steep and flat, against a stroker's outline filled: the same ink
-    // in all, and no pixel far from it.
-    std::vector<QPointF> points;
-    for (int i = 0; i <= 200; ++i) {
-        const double x = 5 + i * 0.95;
-        points.emplace_back(x, 60 - 45 * std::tanh((x - 100) / 12) + 8 * std::sin(x / 9));
-    }
-    const QImage ours = Curve(points, {200, 130});
-    QImage theirs = White(200, 130);
-    {
-        QPainter p(&theirs);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, kCurvePenWidth));
-        QPainterPath path(points.front());
-        for (const QPointF& pt : points) path.lineTo(pt);
-        p.drawPath(path);
-    }
-    int worst = 0, differing = 0, inked = 0;
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x) {
-            const int d = std::abs(Ink(ours, x, y) - Ink(theirs, x, y));
-            worst = std::max(worst, d);
-            differing += d > 32;
-            inked += Ink(theirs, x, y) > 0;
-        }
-    EXPECT_NEAR(InkSum(ours), InkSum(theirs), InkSum(theirs) * 0.03);
-    EXPECT_LE(worst, 100);
-    EXPECT_LT(differing, inked / 20) << inked;
-}
-
-TEST(DrawCurve, TakesAnyDoubleAndNeverInksOutsideTheClip) {
-    // The sanitizer build turns any cast of a NaN or of a value beyond int into a failure; here
-    // every such input must leave the picture outside its clip as it was, and draw what is sound.
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    constexpr double big = std::numeric_limits<double>::max();
-    constexpr double tiny = std::numeric_limits<double>::denorm_min();
-    const QRectF box(8, 6, 48, 36);
-    const std::vector<QPointF> line{{14, 12}, {50, 30}};
-    struct Case {
-        const char* name;
-        QRectF clip;
-        std::vector<QPointF> points;
-        double width;
-        QRect mayChange;                 // pixels the drawing may touch
-        std::vector<QPoint> fullyInked;  // pixels it must cover
-    };
-    const QRect boxPixels(8, 6, 48, 36), none, all(0, 0, 64, 48);
-    const std::vector<Case> cases = {
-        {"clip left NaN", QRectF(nan, 6, 48, 36), line, 2, none, {}},
-        {"clip width NaN", QRectF(8, 6, nan, 36), line, 2, none, {}},
-        {"clip infinite both ways", QRectF(-inf, -inf, inf, inf), line, 2, none, {}},
-        {"clip infinite to the right", QRectF(0, 0, inf, inf), line, 2, all, {{31, 20}}},
-        {"clip far beyond the picture", QRectF(1e300, 1e300, big, big), line, 2, none, {}},
-        {"clip huge around it", QRectF(-1e300, -1e300, big, big), line, 2, all, {{31, 20}}},
-        {"width NaN", box, line, nan, none, {}},
-        {"width negative", box, line, -3, none, {}},
-        {"width infinite", box, line, inf, boxPixels, {{8, 6}, {55, 41}, {31, 20}}},
-        {"width 2e7", box, line, 2e7, boxPixels, {{8, 6}, {55, 41}}},
-        {"points not finite are left out", box, {{nan, 5}, {14, 12}, {inf, 20}, {50, 30}, {-inf, nan}}, 2, boxPixels,
-         {{31, 20}}},
-        {"difference overflows", box, {{-1e308, 20}, {1e308, 20}}, 2, boxPixels, {{8, 19}, {55, 20}}},
-        {"corner to corner of double", box, {{-big, -big}, {big, big}}, 2, boxPixels, {}},
-        {"spike to the edge of double and back", box, {{14, 12}, {big, 1e300}, {50, 30}}, 2, boxPixels, {}},
-        {"far from the clip", box, {{-big, 1e12}, {-1e20, 3e9}, {big, -1e300}}, 2, boxPixels, {}},
-        {"a dot far away", box, {{1e300, -1e300}}, 2, none, {}},
-        // Only near 0 do steps of denormal size survive the sums.
-        {"denormal steps", QRectF(0, 6, 40, 30), {{0, 0}, {2 * tiny, 0}, {0, tiny}}, 2, QRect(0, 6, 40, 30), {}},
-        // Directions whose sum has a denormal x: the joint runs along the rows.
-        {"denormal direction", QRectF(0, 6, 40, 30), {{0, 10}, {1e-310, 30}, {0, 40}}, 2, QRect(0, 6, 40, 30),
-         {{0, 12}, {0, 25}, {0, 35}}},
+        {"inside", {{10, 10}, {50, 20}, {90, 30}}, {{{10, 10}, {50, 20}, {90, 30}}}},
+        {"a NaN breaks it", {{10, 10}, {20, 10}, {kNaN, 5}, {30, 10}, {40, kNaN}, {50, 10}, {60, 10}},
+         {{{10, 10}, {20, 10}}, {{30, 10}}, {{50, 10}, {60, 10}}}},
+        {"infinities break it", {{kInf, 0}, {10, 10}, {20, 20}, {-kInf, 2}, {40, 40}, {50, 40}, {1, kInf}},
+         {{{10, 10}, {20, 20}}, {{40, 40}, {50, 40}}}},
+        {"out and back", {{10, 25}, {200, 25}, {50, 40}}, {{{10, 25}, {100, 25}}, {{100, 35}, {50, 40}}}},
+        {"across from afar", {{-1e308, 25}, {1e308, 25}}, {{{0, 25}, {100, 25}}}},
+        {"a spike to the end of double", {{10, 40}, {20, -1.7e308}, {30, 40}},
+         {{{10, 40}, {10, 0}}, {{30, 0}, {30, 40}}}},
+        {"outside only", {{-10, -10}, {-20, 60}, {-1e308, 1e308}, {1e308, 1e308}, {500, 500}}, {}},
+        {"one point outside", {{500, 500}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage img = White(64, 48);
-        DrawCurve(img, c.clip, c.points, 0x000000, c.width);
-        int changedOutside = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (!c.mayChange.contains(x, y)) changedOutside += Ink(img, x, y) != 0;
-        EXPECT_EQ(changedOutside, 0);
-        for (const QPoint& at : c.fullyInked) EXPECT_EQ(Ink(img, at.x(), at.y()), 255) << at.x() << "," << at.y();
+        const QList<QPolygonF> got = CutPolyline(c.points, box);
+        ASSERT_EQ(got.size(), qsizetype(c.pieces.size()));
+        for (size_t i = 0; i < c.pieces.size(); ++i) {
+            ASSERT_EQ(got[i].size(), qsizetype(c.pieces[i].size())) << "piece " << i;
+            for (size_t k = 0; k < c.pieces[i].size(); ++k) {
+                EXPECT_NEAR(got[i][k].x(), c.pieces[i][k].x(), 1e-9) << "piece " << i << " point " << k;
+                EXPECT_NEAR(got[i][k].y(), c.pieces[i][k].y(), 1e-9) << "piece " << i << " point " << k;
+            }
+        }
+    }
+}
+
+TEST_P(BodeCanvasTest, CurvesAreDrawnWhereTheModelSays) {
+    // One curve at a time, so none hides under another; the markers and captions may cover a few points.
+    const std::vector<BodeCurve> all = page->logic.Curves;
+    for (const BodeCurve& c : all) {
+        page->logic.Curves = {c};
+        EXPECT_GT(ShareInked(FromScratch(), c), 0.95) << "curve " << int(c.Kind);
+    }
+}
+
+TEST_P(BodeCanvasTest, APointNotFiniteBreaksACurveAndFarPointsDrawAtOnceLeavingTheRestWhole) {
+    const double w = canvas->width(), h = canvas->height();
+    // Pixels whose twips are near the end of single precision, where the curves' points are kept.
+    const double kFar = std::numeric_limits<float>::max() / kBaseTwipsPerPixel;
+    auto curve = [](uint32_t color, const std::vector<QPointF>& pixels) {
+        BodeCurve c{CurveKind::FullLoopGain, color, {}};
+        for (const QPointF& at : pixels)
+            c.Points.push_back({static_cast<float>(PixelsToTwips(at.x())), static_cast<float>(PixelsToTwips(at.y()))});
+        return c;
+    };
+    auto shown = [&](std::vector<BodeCurve> curves) {
+        page->logic.Curves = std::move(curves);
+        canvas->Refresh();
+        Settle();
+        EXPECT_TRUE(canvas->CacheIsCurrent());
+        return FromScratch();
+    };
+    const QImage bare = shown({});
+
+    // Nothing of these points is on the plot: it stays as it was.
+    EXPECT_EQ(shown({curve(0xFF0000, {{-kFar, -kFar}, {kFar, -kFar}, {kInf, 0}, {kNaN, kNaN}, {-kFar, kFar}, {10, kInf},
+                                      {kFar, kFar}, {w / 2, -kInf}})}),
+              bare);
+
+    // A row with a point that is not a number in its middle; a row from afar to afar; a spike
+    // from a point on the plot to the edge of single precision and back.
+    const double y1 = std::round(h * 0.3), y2 = std::round(h * 0.6), y3 = std::round(h * 0.8);
+    std::vector<QPointF> row;
+    for (int k = 0; k <= 20; ++k) row.emplace_back(std::round(w * (0.1 + 0.04 * k)), y1);
+    const std::vector<QPointF> kept = row;
+    row[10].setX(kNaN);
+    row[12].setY(kNaN);  // row[11] stands alone: a dot
+    const double x1 = std::round(w * 0.2), x2 = std::round(w * 0.3);
+    const QImage drawn = shown({curve(0xFF0000, row), curve(0x00A000, {{-kFar, y2}, {kFar, y2}}),
+                                curve(0x0000FF, {{x1, y3}, {w / 4, -kFar}, {x2, y3}})});
+    const qreal ratio = drawn.devicePixelRatio();
+    auto color = [&](double x, double y) { return drawn.pixelColor(QPointF(x, y).toPoint() * ratio); };
+    const QColor red(255, 0, 0), green(0, 160, 0), blue(0, 0, 255);
+    for (double x : {kept[1].x(), kept[9].x() - 2, kept[11].x(), kept[13].x() + 2, kept[19].x()})
+        EXPECT_EQ(color(x, y1), red) << x;
+    for (double x : {kept[10].x(), kept[12].x(), kept[9].x() + ScaledPen(kCurvePenWidth) + 2})
+        EXPECT_NE(color(x, y1), red) << x;  // the gaps
+    for (double x : {1.0, w / 2 + 3, w - 2}) EXPECT_EQ(color(x, y2), green) << x;
+    // The spike's two sides, each two columns wide; a grid line may lie over one of them.
+    for (double x : {x1, x2}) EXPECT_TRUE(color(x - 1, y3 - h * 0.4) == blue || color(x, y3 - h * 0.4) == blue) << x;
+
+    // Every other pixel is as it was.
+    const double pen = ScaledPen(kCurvePenWidth) + 2;
+    const QRectF drawnAt[] = {QRectF(QPointF(row[0].x(), y1), QPointF(row[20].x(), y1)),
+                              QRectF(QPointF(0, y2), QPointF(w, y2)), QRectF(QPointF(x1, 0), QPointF(x1, y3)),
+                              QRectF(QPointF(x2, 0), QPointF(x2, y3))};
+    int strays = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) == bare.pixel(x, y)) continue;
+            const QPointF at = QPointF(x + 0.5, y + 0.5) / ratio;
+            strays += std::none_of(std::begin(drawnAt), std::end(drawnAt), [&](const QRectF& r) {
+                return r.adjusted(-pen, -pen, pen, pen).contains(at);
+            });
+        }
+    EXPECT_EQ(strays, 0);
+}
+
+TEST_P(BodeCanvasTest, MarksAndMarkersAtFarPlacesDrawSafely) {
+    constexpr float kFar = std::numeric_limits<float>::max();
+    FilterMarkers& m = page->logic.Plot.Markers;
+    m.shpPole.Left = kFar;
+    m.shpZero.Top = std::numeric_limits<float>::quiet_NaN();
+    m.lnIstSlope = {-kFar, -kFar, kFar, kFar};
+    m.LnHor1 = {std::numeric_limits<float>::infinity(), 0, 0, 0};
+    const float y = std::round(PixelsToTwips(canvas->height() / 2));
+    m.ln2ndSlope = {-kFar, y, kFar, y};
+    canvas->Refresh();
+    Settle();
+    ExpectScreenAsFromScratch("far marks");
+    // The line from far to far crosses the whole picture.
+    const QImage screen = FromScratch();
+    for (double x : {1.0, canvas->width() / 2.0, canvas->width() - 2.0}) {
+        const QPointF at(x, PixelsFromTwips(QPointF(0, y)).y());
+        EXPECT_EQ(screen.pixelColor((at * screen.devicePixelRatio()).toPoint()), QColor(QRgb(kAsymptoteColor))) << x;
     }
 }
 
@@ -341,6 +345,12 @@ TEST_P(BodeCanvasTest, EveryChangeOfTheCurvesReachesTheScreen) {
     };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"model input", [&] { typeInto("txtVin", QStringLiteral("48")); }},
+        // Values far out of range draw at once and leave the plot whole.
+        {"Vin 1e308", [&] { typeInto("txtVin", QStringLiteral("1e308")); }},
+        {"L1 -1e308", [&] { typeInto("txtL(0)", QStringLiteral("-1e308")); }},
+        {"C1 not a number", [&] { typeInto("txtC(0)", QStringLiteral("nan")); }},
+        {"R3 infinite", [&] { typeInto("txtR3", QStringLiteral("inf")); }},
+        {"C4 1e-308", [&] { typeInto("txtC4", QStringLiteral("1e-308")); }},
         {"second LC stage", [&] { Child<QCheckBox>("chkL2C2")->click(); }},
         {"DCM set", [&] { Child<QRadioButton>("optFilterMode(1)")->click(); }},
         {"CCM set", [&] { Child<QRadioButton>("optFilterMode(0)")->click(); }},
@@ -364,6 +374,7 @@ TEST_P(BodeCanvasTest, EveryChangeOfTheCurvesReachesTheScreen) {
         {"apply", [&] { Child<QPushButton>("cmdApply")->click(); }},
         {"smaller", [&] { canvas->resize(canvas->width() - 120, canvas->height() - 60); }},
         {"back to its size", [&] { canvas->resize(canvas->width() + 120, canvas->height() + 60); }},
+        {"larger print", [&] { canvas->setFont(ScaledFont(canvas->font(), 1.25)); }},
     };
     for (const auto& [name, change] : changes) {
         change();
