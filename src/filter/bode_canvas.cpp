@@ -40,15 +40,9 @@ bool Reaches(const QRectF& r, const QRectF& box) {
            r.normalized().intersects(box);
 }
 
-// CutSegment, and both ends then in the box: where one end is beyond double's precision of the
-// other, the cut can round to keeping an end that lies outside, far outside at worst.
-bool CutToBox(QPointF& a, QPointF& b, const QRectF& box) {
-    return CutSegment(a, b, box) && box.contains(a) && box.contains(b);
-}
-
 void Line(QPainter& p, const QLineF& l, const QRectF& box) {
     QPointF a = l.p1(), b = l.p2();
-    if (CutToBox(a, b, box)) p.drawLine(a, b);
+    if (CutSegment(a, b, box)) p.drawLine(a, b);
 }
 
 void Marker(QPainter& p, const MarkerShape& s, uint32_t color, const QRectF& box) {
@@ -128,7 +122,7 @@ QRect Padded(const QRectF& r, double pad) { return r.normalized().adjusted(-pad,
 // A thin line as a few boxes along it, so a sloping asymptote does not claim its whole bounding box.
 void AddLine(QRegion& region, const QRectF& bounds, const QLineF& l, double pad) {
     QPointF a = l.p1(), b = l.p2();
-    if (!CutToBox(a, b, bounds)) return;
+    if (!CutSegment(a, b, bounds)) return;
     constexpr double kPiece = 12;  // pixels across the line's shorter extent per box
     const double minor = std::min(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
     const int n = std::clamp(static_cast<int>(std::ceil(minor / kPiece)), 1, 128);
@@ -162,7 +156,7 @@ QList<QPolygonF> CutPolyline(const std::vector<QPointF>& points, const QRectF& b
         }
         QPointF a = *last, b = at;
         last = at;
-        if (!CutToBox(a, b, box)) {
+        if (!CutSegment(a, b, box)) {
             end();
             continue;
         }
