@@ -5,7 +5,6 @@
 #include "core/system_timer.h"
 #include "core/twips.h"
 #include "registers/readings.h"
-#include "shell/live_text.h"
 #include "shell/toolbar_icons.h"
 
 #include <QAction>
@@ -196,8 +195,8 @@ void frmMain::BuildToolBar() {
 
 void frmMain::BuildStatusBar() {
     auto* status = new QLabel(QStringLiteral("Status"));
-    sbDate = new LiveText;
-    sbTime = new LiveText;
+    sbDate = new QLabel;
+    sbTime = new QLabel;
     statusBar()->addWidget(status, 1);
     statusBar()->addPermanentWidget(sbDate);
     statusBar()->addPermanentWidget(sbTime);

@@ -161,6 +161,14 @@ TEST_F(RefreshPaints, ANewReadingRepaintsOnlyItsOwnWidgets) {
     for (QWidget* picture : {static_cast<QWidget*>(device->findChild<QWidget*>(QStringLiteral("pctDevice"))),
                              current->findChild<QWidget*>(QStringLiteral("Picture1"))})
         EXPECT_EQ(paints.count.value(picture), 0) << PaintCounter::Name(picture).toStdString();
+    // The box on screen is what a whole repaint draws: white, framed in the text's dark red.
+    QLabel* value = Child(device, "lblOutputCurrent");
+    const QRect box(value->mapTo(main, QPoint(0, 0)), value->size());
+    const QImage shown = Shown(*main).copy(box);
+    EXPECT_EQ(shown, Whole(*main).copy(box));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(192, 0, 0));
+    EXPECT_EQ(shown.pixel(box.width() - 1, box.height() - 1), qRgb(192, 0, 0));
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(255, 255, 255));
 }
 
 }  // namespace
