@@ -19,27 +19,6 @@ int HexDigit(QChar c) {
 
 bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
-// The seven significant digits of mag and its decimal exponent, by one exact scaling and one
-// rounding, where that surely rounds as the exact value does: a magnitude from 1e-4 to below 1e7 (every
-// reading), unless it scales to within a hair of a half. Else false, and the general conversion
-// decides; the readings pages format a few hundred values a second.
-bool SevenDigits(double mag, char* ds, int& exp) {
-    static constexpr double kPowers[] = {1e-4, 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-    static constexpr double kScales[] = {1e10, 1e9, 1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1};  // exact
-    if (!(mag >= kPowers[0] && mag < 1e7)) return false;
-    int i = 10;
-    while (mag < kPowers[i]) --i;
-    const double y = mag * kScales[i];  // off the exact product by at most 1e-9 below 1e7
-    const double whole = std::floor(y);
-    if (y < 1e6 || std::fabs(y - whole - 0.5) < 1e-6) return false;
-    const double rounded = std::nearbyint(y);
-    if (rounded >= 1e7) return false;
-    auto v = static_cast<long>(rounded);
-    for (int d = 6; d >= 0; --d, v /= 10) ds[d] = static_cast<char>('0' + v % 10);
-    exp = i - 4;
-    return true;
-}
-
 // Writes x with `digits` (at most 17) significant digits in the style of the classic BASIC number
 // text into out, which holds kSignificantRoom characters, and returns the length. In place, with no
 // string made on the way: the readings pages format a dozen values ten times a second.
@@ -59,16 +38,12 @@ int SignificantText(double x, int digits, char* out) {
     char ds[24];  // significant digits without the point
     int n = 0;
     int exp = 0;
-    if (digits != 7 || !SevenDigits(mag, ds, exp)) {
-        char buf[64];
-        const char* end = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, digits - 1).ptr;
-        const char* e = std::find(static_cast<const char*>(buf), end, 'e');
-        std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp);
-        for (const char* p = buf; p < e; ++p)
-            if (*p != '.') ds[n++] = *p;
-    } else {
-        n = 7;
-    }
+    char buf[64];
+    const char* end = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, digits - 1).ptr;
+    const char* e = std::find(static_cast<const char*>(buf), end, 'e');
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp);
+    for (const char* p = buf; p < e; ++p)
+        if (*p != '.') ds[n++] = *p;
     while (n > 1 && ds[n - 1] == '0') --n;
 
     int k = 0;

@@ -7,7 +7,6 @@
 #include "shell/block_diagram_layout.h"
 #include "shell/block_diagram_picture.h"
 #include "shell/frmMain.h"
-#include "shell/live_text.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -45,8 +44,8 @@ QLabel* PictureLabel(QWidget* parent, const char* name, const QString& text) {
     return l;
 }
 
-LiveText* LiveValue(QWidget* parent, const char* name) {
-    auto* l = new LiveText(parent);
+QLabel* LiveValue(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
@@ -106,10 +105,10 @@ frmDevice::frmDevice() {
     QLabel** const values[3] = {&lblVS3, &lblOutputCurrent, &lblShareVoltage};
     const char* const valueNames[3] = {"lblVS3", "lblOutputCurrent", "lblShareVoltage"};
     for (int i = 0; i < 3; ++i) {
-        LiveText* v = LiveValue(pctDevice, valueNames[i]);
+        QLabel* v = LiveValue(pctDevice, valueNames[i]);
         StyleLiveValue(v);
         Place(v, 480, nameTops[i] + 280, 1695, 315);
-        v->HoldSize();
+        v->setFixedSize(v->size());  // a new text then asks the picture for no layout
         *values[i] = v;
     }
     // The names and values lie over the picture's free area (and block 9): the picture handles the mouse.

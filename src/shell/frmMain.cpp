@@ -2,10 +2,8 @@
 
 #include "core/numbers.h"
 #include "core/run_state.h"
-#include "core/system_timer.h"
 #include "core/twips.h"
 #include "registers/readings.h"
-#include "shell/live_text.h"
 #include "shell/toolbar_icons.h"
 
 #include <QAction>
@@ -13,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -196,51 +195,49 @@ void frmMain::BuildToolBar() {
 
 void frmMain::BuildStatusBar() {
     auto* status = new QLabel(QStringLiteral("Status"));
-    sbDate = new LiveText;
-    sbTime = new LiveText;
+    sbDate = new QLabel;
+    sbTime = new QLabel;
     statusBar()->addWidget(status, 1);
     statusBar()->addPermanentWidget(sbDate);
     statusBar()->addPermanentWidget(sbTime);
-    // Opaque panels: a new time repaints its panel alone, not the bar and the window under it.
-    for (QLabel* panel : {sbDate, sbTime}) panel->setAutoFillBackground(true);
+    sbDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);  // room to spare away from the time
+    for (QLabel* panel : {sbDate, sbTime}) {
+        // Opaque: a new time repaints its panel alone, not the bar and the window under it.
+        panel->setAutoFillBackground(true);
+        FitClockPanel(panel);
+        panel->installEventFilter(this);
+    }
     connect(&sbClock, &QTimer::timeout, this, &frmMain::RefreshStatusClock);
     RefreshStatusClock();
 }
 
 // A panel whose size may change makes the status bar lay itself out and repaint whole at every new
-// text. Fixed to the size its text needs, a new text repaints the panel alone; it grows for a
-// longer text and takes a new height with a new font. The size is worked out for the text with
-// each digit the font's widest, so any time of the same form fits, and only when that form or the
-// font changes: measuring the text anew each second would cost more than showing it.
-void frmMain::ShowInPanel(QLabel* panel, const QString& text, PanelFit& fit) {
-    panel->setText(text);  // an unchanged text repaints nothing
-    const QFont font = panel->font();
-    if (fit.widestDigit.isNull() || !(font == fit.font)) {
-        const QFontMetricsF fm(font);
-        fit.widestDigit = QLatin1Char('0');
-        for (char d = '1'; d <= '9'; ++d)
-            if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(fit.widestDigit)) fit.widestDigit = QLatin1Char(d);
-        fit.font = font;
-        fit.shape.clear();
+// text, so each is fixed to the widest text its format gives: every month (with its day and month
+// names, where the format has them) and both halves of the day. Again with a new font.
+void frmMain::FitClockPanel(QLabel* panel) {
+    const QLocale locale;
+    QStringList samples;
+    if (panel == sbDate) {
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 22; day <= 28; ++day)  // a week: every weekday's name
+                samples << locale.toString(QDate(2000, month, day), QLocale::ShortFormat);
+    } else {
+        samples << locale.toString(QTime(23, 58, 58), QLocale::ShortFormat)
+                << locale.toString(QTime(10, 58, 58), QLocale::ShortFormat);
     }
-    QString shape = text;
-    for (QChar& c : shape)
-        if (c.isDigit()) c = fit.widestDigit;
-    if (shape == fit.shape) return;
-    fit.shape = shape;
-    const QMargins m = panel->contentsMargins();
-    const QSize need = (QFontMetrics(font).size(0, shape) + QSize(m.left() + m.right(), m.top() + m.bottom()))
-                           .expandedTo(panel->sizeHint());
-    const QSize fixed = panel->minimumSize() == panel->maximumSize() ? panel->minimumSize() : QSize(0, 0);
-    if (need.width() > fixed.width() || need.height() != fixed.height()) panel->setFixedSize(need);
+    const QFontMetrics fm(panel->font());
+    QSize text;
+    for (const QString& sample : samples) text = text.expandedTo(fm.size(0, sample));  // as the label measures
+    const int room = 2 * panel->margin();
+    panel->setFixedSize(text.grownBy(panel->contentsMargins()) + QSize(room, room));
 }
 
 void frmMain::RefreshStatusClock() {
-    LocalClock& clock = SystemLocalClock();
-    shownSecond_ = clock.LocalSecond();
-    const QDateTime now = clock.Now();
-    ShowInPanel(sbDate, QLocale().toString(now.date(), QLocale::ShortFormat), panelFits_[0]);
-    ShowInPanel(sbTime, QLocale().toString(now.time(), QLocale::ShortFormat), panelFits_[1]);
+    const QDateTime now = QDateTime::currentDateTime();
+    shownSecond_ = now.toSecsSinceEpoch();
+    // An unchanged text repaints nothing.
+    sbDate->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+    sbTime->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
     // While the master timer runs, its ticks show each new second and this timer never comes due.
     sbClock.start(tmrMaster.isActive() ? 2000 : 1000);
 }
@@ -346,7 +343,7 @@ PageWindow* frmMain::Tool(ToolKind kind) const {
 
 void frmMain::tmrMaster_Timer() {
     // The clock's new second rides on a tick rather than waking the program once more a second.
-    if (SystemLocalClock().LocalSecond() != shownSecond_) RefreshStatusClock();
+    if (QDateTime::currentSecsSinceEpoch() != shownSecond_) RefreshStatusClock();
     clock_.Tick(*this);
 }
 
@@ -390,6 +387,8 @@ void frmMain::CentreOnFinalSize(PageWindow* page) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == sbDate || watched == sbTime) && event->type() == QEvent::FontChange)
+        FitClockPanel(static_cast<QLabel*>(watched));
     if (watched == mdi && event->type() == QEvent::Resize && centred_ && !centred_->IsUnloaded()) {
         // A page the user has moved stays where it was put.
         if (OuterFrame(centred_)->pos() == centredAt_)

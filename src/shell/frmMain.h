@@ -3,7 +3,6 @@
 #include "registers/master_timer.h"
 #include "shell/page_window.h"
 
-#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -51,7 +50,7 @@ public:
     PageWindow* Tool(ToolKind kind) const;
     QMdiArea* MdiArea() const { return mdi; }
 
-    // The date and time panels of the status bar, from the program's local clock (every second).
+    // The date and time panels of the status bar, in the locale's short formats (every second).
     void RefreshStatusClock();
 
     void DisableSecondDeviceUI();
@@ -88,8 +87,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
-    struct PanelFit;
-    static void ShowInPanel(QLabel* panel, const QString& text, PanelFit& fit);
+    void FitClockPanel(QLabel* panel);
     void FillWindowMenu();
     QMdiSubWindow* AddChild(PageWindow* page);
     void BringForward(PageWindow* page);
@@ -106,13 +104,6 @@ private:
     QLabel* sbTime = nullptr;
     QTimer sbClock;  // keeps the clock going while the master timer is stopped
     qint64 shownSecond_ = -1;
-    // What a clock panel was last sized for: its text with every digit the font's widest, in its font.
-    struct PanelFit {
-        QFont font;
-        QChar widestDigit;
-        QString shape;
-    };
-    std::array<PanelFit, 2> panelFits_;
 };
 
 // The one main window of the run, or null before the device choice.

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "font_size.h"
 #include "../pages/text_fit.h"
 
 #include "core/numbers.h"
@@ -12,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -406,3 +409,54 @@ TEST(MessageBoxes, AreWideEnoughForTheirWholeTitle) {
 }
 
 }  // namespace
+
+// The status bar shows the date and time in the locale's short formats (with month names, day
+// first, a 12-hour clock), in panels that hold every date of a year and every minute of a day
+// whole, at the default font and after the user's font grows.
+TEST_F(MainWindowTest, StatusBarShowsTheLocalesDateAndTimeWhole) {
+    struct RestoreLocale {
+        QLocale saved;
+        ~RestoreLocale() { QLocale::setDefault(saved); }
+    } restore;
+    for (const char* name : {"C", "en_US", "de_DE"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const QLocale locale;
+        frmMain window;
+        window.show();
+        const QList<QLabel*> labels = window.statusBar()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 3);
+        QLabel* date = labels[1];
+        QLabel* time = labels[2];
+        const QDateTime now = QDateTime::currentDateTime();
+        window.RefreshStatusClock();
+        const QDateTime then = QDateTime::currentDateTime();
+        EXPECT_TRUE(date->text() == locale.toString(now.date(), QLocale::ShortFormat) ||
+                    date->text() == locale.toString(then.date(), QLocale::ShortFormat)) << date->text().toStdString();
+        EXPECT_TRUE(time->text() == locale.toString(now.time(), QLocale::ShortFormat) ||
+                    time->text() == locale.toString(then.time(), QLocale::ShortFormat)) << time->text().toStdString();
+
+        auto expectWhole = [&](double points) {
+            SCOPED_TRACE(points);
+            QLabel probe;  // what a label of the panel's font asks for each text
+            probe.setFont(date->font());
+            for (QDate d(2028, 1, 1); d.year() == 2028; d = d.addDays(1)) {
+                probe.setText(locale.toString(d, QLocale::ShortFormat));
+                ASSERT_LE(probe.sizeHint().width(), date->width()) << probe.text().toStdString();
+                ASSERT_LE(probe.sizeHint().height(), date->height());
+            }
+            probe.setFont(time->font());
+            for (int minute = 0; minute < 24 * 60; ++minute) {
+                probe.setText(locale.toString(QTime(minute / 60, minute % 60, minute % 60), QLocale::ShortFormat));
+                ASSERT_LE(probe.sizeHint().width(), time->width()) << probe.text().toStdString();
+                ASSERT_LE(probe.sizeHint().height(), time->height());
+            }
+        };
+        expectWhole(QApplication::font().pointSizeF());
+        const int before = time->height();
+        FontSize larger(14);
+        QApplication::processEvents();  // the new font reaches the widgets
+        EXPECT_GT(time->height(), before);
+        expectWhole(14);
+    }
+}

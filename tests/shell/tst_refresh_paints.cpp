@@ -11,23 +11,40 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QStatusBar>
+#include <QThread>
 #include <set>
 
 namespace {
 
 QRegion InWindow(const QWidget* w, const QWidget* top, const QRegion& r) { return r.translated(w->mapTo(top, QPoint(0, 0))); }
 
+// Counts the layouts a widget is asked for.
+class LayoutRequests : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) ++count;
+        return false;
+    }
+};
+
 class RefreshPaints : public RunFixture {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
-        savedClock_ = SystemLocalClock();
-        SystemLocalClock() = LocalClock([this] { return utc_; }, [](qint64) { return 3600; });
+        // A time format with seconds, whatever the machine's: every new second is a new text.
+        savedLocale_ = QLocale();
+        QLocale::setDefault(QLocale::c());
         flashTime_ = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);  // no caret blinks between the refreshes
         UseBoardWithChips({0x48, 0x4A});
@@ -63,7 +80,7 @@ protected:
         delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::setCursorFlashTime(flashTime_);
-        SystemLocalClock() = savedClock_;
+        QLocale::setDefault(savedLocale_);
         RunFixture::TearDown();
     }
     static QWidget* Frame(PageWindow* page) {
@@ -105,8 +122,30 @@ protected:
         return w;
     }
 
-    qint64 utc_ = QDateTime(QDate(2024, 5, 1), QTime(9, 30, 10), Qt::UTC).toMSecsSinceEpoch();
-    LocalClock savedClock_;
+    // Waits for the wall clock's next second.
+    static void NextSecond() {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        while (QDateTime::currentSecsSinceEpoch() == now) QThread::msleep(1);
+    }
+    // The status bar shows the wall clock's time, so a second that turns during a step repaints the
+    // time too. Runs the step, with the paints counted, within one second: from the start of one,
+    // again should the step outlast it.
+    template <class Step>
+    void InOneSecond(Step step) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            NextSecond();
+            main->RefreshStatusClock();
+            PaintNow();
+            const qint64 second = QDateTime::currentSecsSinceEpoch();
+            paints.Clear();
+            step();
+            if (QDateTime::currentSecsSinceEpoch() == second) return;
+        }
+        ADD_FAILURE() << "the step never fitted in one second";
+    }
+    QLabel* StatusTime() const { return main->statusBar()->findChildren<QLabel*>().back(); }
+
+    QLocale savedLocale_;
     int flashTime_ = 0;
     frmMain* main = nullptr;
     frmRegMap* regmap = nullptr;
@@ -116,29 +155,36 @@ protected:
 
 TEST_F(RefreshPaints, ARefreshThatChangesNothingPaintsNothing) {
     ASSERT_FALSE(Child(main->Form(PageKind::Device, 0), "lblOutputCurrent")->text().isEmpty());
-    RunTimer(2.0);
+    InOneSecond([this] {
+        RunTimer(2.0);
+        main->RefreshStatusClock();  // the clock in the same second: the same texts
+        PaintNow();
+    });
     EXPECT_EQ(paints.Painted(), QStringList());
-    // The clock in the status bar: a new second repaints the time alone.
-    QLabel* time = main->statusBar()->findChildren<QLabel*>().back();
-    main->RefreshStatusClock();
-    PaintNow();
-    EXPECT_EQ(paints.Painted(), QStringList());
-    utc_ += 1000;
-    main->RefreshStatusClock();
+}
+
+// The status-bar clock: a new second repaints the time alone, neither the date nor the bar, while
+// the master timer is stopped (the clock's own timer) and at the next tick while it runs.
+TEST_F(RefreshPaints, ANewSecondRepaintsTheTimeAlone) {
+    QLabel* time = StatusTime();
+    LayoutRequests layouts;
+    main->statusBar()->installEventFilter(&layouts);
+    InOneSecond([] {});
+    const QString before = time->text();
+    QElapsedTimer waited;
+    waited.start();
+    while (time->text() == before && waited.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_NE(time->text(), before) << "the clock's own timer showed no new second";
     PaintNow();
     ExpectPaintedOnly({time});
     EXPECT_EQ(paints.count.value(main->statusBar()), 0) << "the panel is opaque: the bar stays as it is";
-}
+    EXPECT_EQ(layouts.count, 0) << "a new time laid the bar out again";
 
-// The status-bar clock rides on the master timer's ticks while they run: a new minute shows at the
-// next tick, and repaints the time alone.
-TEST_F(RefreshPaints, TheClockShowsANewTimeAtTheNextTick) {
-    QLabel* time = main->statusBar()->findChildren<QLabel*>().back();
-    utc_ += 60000;
+    paints.Clear();
+    NextSecond();  // with no event handled meanwhile: the clock's own timer has not come due
     clock.Now += 0.05;
     main->tmrMaster_Timer();
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(utc_, Qt::OffsetFromUTC, 3600);
-    EXPECT_EQ(time->text(), QLocale().toString(local.time(), QLocale::ShortFormat));
+    EXPECT_EQ(time->text(), QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
     PaintNow();
     ExpectPaintedOnly({time});
 }
@@ -161,6 +207,14 @@ TEST_F(RefreshPaints, ANewReadingRepaintsOnlyItsOwnWidgets) {
     for (QWidget* picture : {static_cast<QWidget*>(device->findChild<QWidget*>(QStringLiteral("pctDevice"))),
                              current->findChild<QWidget*>(QStringLiteral("Picture1"))})
         EXPECT_EQ(paints.count.value(picture), 0) << PaintCounter::Name(picture).toStdString();
+    // The box on screen is what a whole repaint draws: white, framed in the text's dark red.
+    QLabel* value = Child(device, "lblOutputCurrent");
+    const QRect box(value->mapTo(main, QPoint(0, 0)), value->size());
+    const QImage shown = Shown(*main).copy(box);
+    EXPECT_EQ(shown, Whole(*main).copy(box));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(192, 0, 0));
+    EXPECT_EQ(shown.pixel(box.width() - 1, box.height() - 1), qRgb(192, 0, 0));
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(255, 255, 255));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "pages/widgets/page_controls.h"
 
-#include "shell/live_text.h"
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +38,7 @@ QPushButton* NewButton(const char* name, const QString& caption) {
 }
 
 QLabel* NewLiveLabel(const char* name) {
-    auto* l = new LiveText;
+    auto* l = new QLabel;
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }

@@ -27,7 +27,7 @@ protected:
 NoWheelComboBox* NewList(const char* name);
 QCheckBox* NewCheck(const char* name, const QString& caption);
 QPushButton* NewButton(const char* name, const QString& caption);
-// A label the timer refreshes (a reading, a flag): drawn cheaply at every new text.
+// A label the timer refreshes (a reading, a flag).
 QLabel* NewLiveLabel(const char* name);
 QLabel* NewLabel(const QString& caption, const char* name = nullptr);
 
