@@ -18,7 +18,8 @@ namespace {
 
 QLineF PixelLine(const pwm::SceneLine& l) { return PixelsFromTwips(QLineF(l.at.x1, l.at.y1, l.at.x2, l.at.y2)); }
 QColor Colour(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
-double PenWidth(const pwm::SceneLine& l) { return ScaledPen(l.widthPixels); }
+// Whole pixels: the lines are drawn aliased, where a fractional width falls to the pixel below.
+int PenWidth(const pwm::SceneLine& l) { return ScaledPixels(l.widthPixels); }
 
 void DrawLine(QPainter& p, const pwm::SceneLine& l) {
     QPen pen(Colour(l.rgb), PenWidth(l));
@@ -88,7 +89,7 @@ QPointF PWMCanvas::Baseline(const pwm::SceneText& t) const {
 }
 
 QRect PWMCanvas::Bounds(const pwm::SceneLine& l) const {
-    const double reach = PenWidth(l) / 2 + 2;  // the pen on either side, and a pixel's rounding
+    const double reach = PenWidth(l) / 2.0 + 2;  // the pen on either side, and a pixel's rounding
     const QLineF at = PixelLine(l);
     return QRectF(at.p1(), at.p2()).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
 }
