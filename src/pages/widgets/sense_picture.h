@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QLabel;
-class TwipsLayout;
 
 class SensePicture : public QWidget, public PaintedLayout {
 public:
@@ -25,6 +24,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TwipsLayout Layout() const;
+    void Draw(PaintedSketch& s) const;
+    PaintedSketch Kept() const;
     const SenseScene& scene_;
 };
