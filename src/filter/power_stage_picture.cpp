@@ -211,7 +211,7 @@ QRect PowerStageBoxRect(ModelBox box) {
 QPoint L2C2CheckPlace() { return {ScaledPixels(20), ScaledPixels(470)}; }
 QPoint C3C4CheckPlace() { return {ScaledPixels(20), ScaledPixels(500)}; }
 
-PowerStagePicture::PowerStagePicture(QWidget* parent) : QWidget(parent) {
+PowerStagePicture::PowerStagePicture(QWidget* parent) : SketchedPicture(parent) {
     setObjectName(QStringLiteral("pctPowerOptions"));
     resize(TwipsToPixels(kPowerPictureWidth), TwipsToPixels(kPowerPictureHeight));
 }
@@ -223,31 +223,24 @@ void PowerStagePicture::SetPowerStageTopology(int n, const QString& folder) {
     update();
 }
 
-void PowerStagePicture::paintEvent(QPaintEvent*) {
+void PowerStagePicture::paintEvent(QPaintEvent* event) {
+    if (image_.isNull()) return SketchedPicture::paintEvent(event);
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    if (!image_.isNull()) {
-        // The files are drawn for the design font: they grow with the inputs placed on them.
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) * LayoutScale()), image_);
-        return;
+    // The files are drawn for the design font: they grow with the inputs placed on them.
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(image_.size()) * LayoutScale()), image_);
+}
+
+PaintedSketch PowerStagePicture::Start(QPainter* p) const {
+    if (p) {
+        p->fillRect(rect(), Qt::white);
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->scale(LayoutScale(), LayoutScale());
+        p->setPen(QPen(QColor(0, 0, 128), 2));
     }
-    if (topology_ < 1 || topology_ > 4) return;
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(LayoutScale(), LayoutScale());
-    p.setPen(QPen(QColor(0, 0, 128), 2));
-    PaintedSketch s(&p, LayoutScale(), font());
-    DrawSchematic(s, topology_);
+    return PaintedSketch(p, LayoutScale(), font());
 }
 
-namespace {
-// What paintEvent draws of the schematic, kept only.
-PaintedSketch Kept(const PowerStagePicture& w) {
-    PaintedSketch s(nullptr, LayoutScale(), w.font());
-    if (!w.ShowsFile() && w.Topology() >= 1 && w.Topology() <= 4) DrawSchematic(s, w.Topology());
-    return s;
+void PowerStagePicture::Draw(PaintedSketch& s) const {
+    if (image_.isNull() && topology_ >= 1 && topology_ <= 4) DrawSchematic(s, topology_);
 }
-}  // namespace
-
-QList<PaintedCaption> PowerStagePicture::Captions() const { return Kept(*this).Captions(); }
-
-QList<QLineF> PowerStagePicture::Lines() const { return Kept(*this).Lines(); }

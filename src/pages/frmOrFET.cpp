@@ -18,31 +18,19 @@ namespace {
 
 // A sketch of the OrFET block: the switch between the converter and the bus, driven by its
 // comparator. Drawn in pixels of the design font, grown by the layout scale.
-class OrFETPicture : public QWidget, public PaintedLayout {
+class OrFETPicture : public SketchedPicture {
 public:
     OrFETPicture() {
         setObjectName(QStringLiteral("Picture1"));
         setMinimumSize(ScaledPixels(160), ScaledPixels(120));
     }
 
-    QList<PaintedCaption> Captions() const override { return Kept().Captions(); }
-    QList<QLineF> Lines() const override { return Kept().Lines(); }
-
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        PaintedSketch s(&p, 1, font());
-        Draw(s);
+    PaintedSketch Start(QPainter* p) const override {
+        if (p) p->setRenderHint(QPainter::Antialiasing);
+        return PaintedSketch(p, 1, font());
     }
-
-private:
-    PaintedSketch Kept() const {
-        PaintedSketch s(nullptr, 1, font());
-        Draw(s);
-        return s;
-    }
-    void Draw(PaintedSketch& s) const {
+    void Draw(PaintedSketch& s) const override {
         const double k = LayoutScale(), w = width(), h = height(), y = std::floor(h / 3), mid = std::floor(w / 2);
         const double half = 20 * k, top = std::floor(2 * h / 3);
         const QRectF fet(mid - half, y - 10 * k, 2 * half, 20 * k);

@@ -62,7 +62,7 @@ QRectF BoxTextArea(const DiagramBox& b) { return ToRect(b.Rect).adjusted(40, 20,
 constexpr int kBoxTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 }  // namespace
 
-BlockDiagramPicture::BlockDiagramPicture(QWidget* parent) : QWidget(parent) {
+BlockDiagramPicture::BlockDiagramPicture(QWidget* parent) : SketchedPicture(parent) {
     setObjectName(QStringLiteral("pctDevice"));
     setMouseTracking(true);
     setFixedSize(TwipsToPixels(kPictureRect.Width), TwipsToPixels(kPictureRect.Height));
@@ -106,23 +106,6 @@ void BlockDiagramPicture::Draw(PaintedSketch& s) const {
         for (const TwipsLine& l : BlockFrameLines(highlight_)) s.Line(ToLine(l));
     }
 }
-
-void BlockDiagramPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    PaintedSketch s = TwipsSketch(&p, *this);
-    Draw(s);
-}
-
-PaintedSketch BlockDiagramPicture::Kept() const {
-    PaintedSketch s = TwipsSketch(nullptr, *this);
-    Draw(s);
-    s.KeepLabels(*this);
-    return s;
-}
-
-QList<PaintedCaption> BlockDiagramPicture::Captions() const { return Kept().Captions(); }
-
-QList<QLineF> BlockDiagramPicture::Lines() const { return Kept().Lines(); }
 
 void BlockDiagramPicture::mouseMoveEvent(QMouseEvent* event) {
     const int b = BlockAtPixel(event->position().toPoint());

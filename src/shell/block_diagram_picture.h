@@ -24,7 +24,7 @@ void DrawWire(PaintedSketch& s, const TwipsLine& l, bool arrow);
 // value repaints the box alone and not the picture under it.
 void StyleLiveValue(QLabel* value);
 
-class BlockDiagramPicture : public QWidget, public PaintedLayout {
+class BlockDiagramPicture : public SketchedPicture {
     Q_OBJECT
 public:
     explicit BlockDiagramPicture(QWidget* parent = nullptr);
@@ -33,24 +33,20 @@ public:
     void SetHighlight(int index);
     int Highlight() const { return highlight_; }
 
-    QList<PaintedCaption> Captions() const override;
-    QList<QLineF> Lines() const override;
-
 signals:
     void mouseMovedOver(int block);  // -1: free picture area
     void blockClicked(int block);
     void blockDoubleClicked(int block);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    PaintedSketch Start(QPainter* p) const override { return TwipsSketch(p, *this); }
+    void Draw(PaintedSketch& s) const override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void Draw(PaintedSketch& s) const;
-    PaintedSketch Kept() const;
     static int BlockAtPixel(const QPoint& p);
     int highlight_ = -1;
     int pressed_ = -1;

@@ -13,32 +13,19 @@ namespace {
 
 // The chip drawn for the splash: a package with pins and the product mark, in pixels of the
 // design font grown by the layout scale.
-class ChipPicture : public QWidget, public PaintedLayout {
+class ChipPicture : public SketchedPicture {
 public:
-    using QWidget::QWidget;
-
-    QList<PaintedCaption> Captions() const override { return Kept().Captions(); }
-    QList<QLineF> Lines() const override { return Kept().Lines(); }
+    using SketchedPicture::SketchedPicture;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        PaintedSketch s(&p, 1, MarkFont());
-        Draw(s);
+    PaintedSketch Start(QPainter* p) const override {
+        if (p) p->setRenderHint(QPainter::Antialiasing);
+        return PaintedSketch(p, 1, MarkFont());
     }
-
-private:
-    static inline const QString kMark = QStringLiteral("ZVC7140");
-    PaintedSketch Kept() const {
-        PaintedSketch s(nullptr, 1, MarkFont());
-        Draw(s);
-        return s;
-    }
-    void Draw(PaintedSketch& s) const {
+    void Draw(PaintedSketch& s) const override {
         const double k = LayoutScale();
         const QRectF body = Body();
-        s.SetPen(QPen(QColor(160, 160, 160), 2 * k));
+        s.SetPen(QPen(QColor(160, 160, 160), ScaledPen(2)));
         for (int i = 0; i < 8; ++i) {
             const double x = body.left() + (i + 0.5) * body.width() / 8;
             const double y = body.top() + (i + 0.5) * body.height() / 8;
@@ -53,6 +40,9 @@ private:
         s.SetPen(QColor(230, 230, 230));
         s.Text(body, Qt::AlignCenter, kMark);
     }
+
+private:
+    static inline const QString kMark = QStringLiteral("ZVC7140");
     QRectF Body() const {
         const double margin = 20 * LayoutScale();
         return QRectF(margin, margin, width() - 2 * margin, height() - 2 * margin);

@@ -89,3 +89,16 @@ void PaintedSketch::KeepLabels(const QWidget& picture) {
         KeepCaption(l->text(), QFontMetricsF(l->font()).boundingRect(area, flags, l->text()));
     }
 }
+
+void SketchedPicture::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    PaintedSketch s = Start(&p);
+    Draw(s);
+}
+
+PaintedSketch SketchedPicture::Kept() const {
+    PaintedSketch s = Start(nullptr);
+    Draw(s);
+    s.KeepLabels(*this);
+    return s;
+}

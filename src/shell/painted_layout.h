@@ -8,11 +8,11 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QWidget>
 
 class QBrush;
 class QPainter;
 class QPen;
-class QWidget;
 
 struct PaintedCaption {
     QString Text;
@@ -80,4 +80,22 @@ private:
     QFont font_;
     QList<QLineF> lines_;
     QList<PaintedCaption> captions_;
+};
+
+// A widget painted by one walk of a sketch: paintEvent walks Draw with a painter, Captions() and
+// Lines() walk it with none and add the texts of the widget's own labels.
+class SketchedPicture : public QWidget, public PaintedLayout {
+public:
+    using QWidget::QWidget;
+    QList<PaintedCaption> Captions() const override { return Kept().Captions(); }
+    QList<QLineF> Lines() const override { return Kept().Lines(); }
+
+protected:
+    // The sketch to walk, in the picture's units; a painter given is set up for them here.
+    virtual PaintedSketch Start(QPainter* p) const = 0;
+    virtual void Draw(PaintedSketch& s) const = 0;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaintedSketch Kept() const;
 };

@@ -1,7 +1,6 @@
 #include "pages/widgets/sense_picture.h"
 
 #include "core/twips.h"
-#include "shell/block_diagram_picture.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -22,7 +21,7 @@ const QColor kWire(60, 60, 60), kSetting(0, 0, 150);
 
 }  // namespace
 
-SensePicture::SensePicture(const SenseScene& scene, QWidget* parent) : QWidget(parent), scene_(scene) {
+SensePicture::SensePicture(const SenseScene& scene, QWidget* parent) : SketchedPicture(parent), scene_(scene) {
     setObjectName(QStringLiteral("Picture1"));
     setFixedSize(TwipsToPixels(scene.Width), TwipsToPixels(scene.Height));
     for (const SenseCaption& c : scene.Captions) {
@@ -79,19 +78,3 @@ void SensePicture::Draw(PaintedSketch& s) const {
     for (const SenseText& t : scene_.Texts) s.Text(QPointF(t.X, t.Y), QString::fromLatin1(t.Text));
 }
 
-void SensePicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    PaintedSketch s = TwipsSketch(&p, *this);
-    Draw(s);
-}
-
-PaintedSketch SensePicture::Kept() const {
-    PaintedSketch s = TwipsSketch(nullptr, *this);
-    Draw(s);
-    s.KeepLabels(*this);
-    return s;
-}
-
-QList<PaintedCaption> SensePicture::Captions() const { return Kept().Captions(); }
-
-QList<QLineF> SensePicture::Lines() const { return Kept().Lines(); }
