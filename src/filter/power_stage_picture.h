@@ -15,7 +15,7 @@ inline constexpr int kPowerPictureWidth = 15000, kPowerPictureHeight = 8400;  //
 // The picture file of variant n in the given folder.
 QString PowerStagePicturePath(const QString& folder, int n);
 
-class PowerStagePicture : public QWidget, public PaintedLayout {
+class PowerStagePicture : public SketchedPicture {
     Q_OBJECT
 public:
     explicit PowerStagePicture(QWidget* parent = nullptr);
@@ -24,12 +24,11 @@ public:
     int Topology() const { return topology_; }
     bool ShowsFile() const { return !image_.isNull(); }
 
-    // The schematic's texts and wires; nothing when a picture file is shown.
-    QList<PaintedCaption> Captions() const override;
-    QList<QLineF> Lines() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The schematic, in pixels of the design font; nothing when a picture file is shown.
+    PaintedSketch Start(QPainter* p) const override;
+    void Draw(PaintedSketch& s) const override;
 
 private:
     int topology_ = 0;

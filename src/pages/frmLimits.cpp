@@ -6,6 +6,7 @@
 #include "core/system_timer.h"
 #include "core/twips.h"
 #include "registers/readings.h"
+#include "shell/layout_font.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,8 +134,7 @@ QWidget* frmLimits::BuildFaultTab() {
     auto* frame = new QGroupBox;
     frame->setObjectName(QStringLiteral("Frame3"));
     // Four columns of whole items need more than the window's width at the page's font.
-    QFont rows = frame->font();
-    rows.setPointSizeF(rows.pointSizeF() * kFaultRowsFontScale);
+    const QFont rows = ScaledFont(frame->font(), kFaultRowsFontScale);
     frame->setFont(rows);
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(ScaledPixels(4));

@@ -4,7 +4,6 @@
 #include "shell/painted_layout.h"
 
 #include <QCheckBox>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,55 +18,30 @@ namespace {
 
 // A sketch of the OrFET block: the switch between the converter and the bus, driven by its
 // comparator. Drawn in pixels of the design font, grown by the layout scale.
-class OrFETPicture : public QWidget, public PaintedLayout {
+class OrFETPicture : public SketchedPicture {
 public:
     OrFETPicture() {
         setObjectName(QStringLiteral("Picture1"));
         setMinimumSize(ScaledPixels(160), ScaledPixels(120));
     }
 
-    QList<PaintedCaption> Captions() const override {
-        const Sketch s = Layout();
-        const QFontMetricsF fm(font());
-        QList<PaintedCaption> out;
-        for (const auto& [text, box] : s.texts) out << PaintedCaption{text, fm.boundingRect(box, Qt::AlignCenter, text)};
-        return out;
-    }
-    QList<QLineF> Lines() const override {
-        const Sketch s = Layout();
-        return s.wires + EdgesOf(QPolygonF(s.fet)) + EdgesOf(s.comparator);
-    }
-
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const Sketch s = Layout();
-        for (const QLineF& l : s.wires) p.drawLine(l);
-        p.drawRect(s.fet);
-        p.drawPolygon(s.comparator);
-        for (const auto& [text, box] : s.texts) p.drawText(box, Qt::AlignCenter, text);
+    PaintedSketch Start(QPainter* p) const override {
+        if (p) p->setRenderHint(QPainter::Antialiasing);
+        return PaintedSketch(p, 1, font());
     }
-
-private:
-    struct Sketch {
-        QList<QLineF> wires;
-        QRectF fet;
-        QPolygonF comparator;
-        QList<std::pair<QString, QRectF>> texts;
-    };
-    Sketch Layout() const {
+    void Draw(PaintedSketch& s) const override {
         const double k = LayoutScale(), w = width(), h = height(), y = std::floor(h / 3), mid = std::floor(w / 2);
         const double half = 20 * k, top = std::floor(2 * h / 3);
-        Sketch s;
-        s.fet = QRectF(mid - half, y - 10 * k, 2 * half, 20 * k);
-        s.wires = {QLineF(10 * k, y, mid - half, y), QLineF(mid + half, y, w - 10 * k, y),
-                   QLineF(mid, y + 10 * k, mid, top - 15 * k)};
-        s.comparator = QPolygonF({QPointF(mid - half, top + 15 * k), QPointF(mid + half, top + 15 * k), QPointF(mid, top - 15 * k)});
-        s.texts = {{QStringLiteral("OrFET"), s.fet},
-                   {QStringLiteral("Vout"), QRectF(0, y - 30 * k, mid, 18 * k)},
-                   {QStringLiteral("Bus"), QRectF(mid, y - 30 * k, mid, 18 * k)}};
-        return s;
+        const QRectF fet(mid - half, y - 10 * k, 2 * half, 20 * k);
+        s.Line(QLineF(10 * k, y, mid - half, y));
+        s.Line(QLineF(mid + half, y, w - 10 * k, y));
+        s.Line(QLineF(mid, y + 10 * k, mid, top - 15 * k));
+        s.Rect(fet);
+        s.Polygon(QPolygonF({QPointF(mid - half, top + 15 * k), QPointF(mid + half, top + 15 * k), QPointF(mid, top - 15 * k)}));
+        s.Text(fet, Qt::AlignCenter, QStringLiteral("OrFET"));
+        s.Text(QRectF(0, y - 30 * k, mid, 18 * k), Qt::AlignCenter, QStringLiteral("Vout"));
+        s.Text(QRectF(mid, y - 30 * k, mid, 18 * k), Qt::AlignCenter, QStringLiteral("Bus"));
     }
 };
 

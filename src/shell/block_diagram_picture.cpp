@@ -3,7 +3,6 @@
 #include "core/twips.h"
 #include "shell/block_diagram_layout.h"
 
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,36 +13,36 @@ QRectF ToRect(const TwipsRect& r) { return QRectF(r.Left, r.Top, r.Width, r.Heig
 
 QLineF ToLine(const TwipsLine& l) { return QLineF(l.X1, l.Y1, l.X2, l.Y2); }
 
-void DrawArrowHead(QPainter& p, const TwipsLine& l, const QColor& colour) {
+void DrawWire(PaintedSketch& s, const TwipsLine& l, bool arrow) {
+    s.Line(ToLine(l));
+    QPainter* p = s.Painter();
     const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1;
     const double len = std::hypot(dx, dy);
-    if (len <= 0) return;
+    if (!arrow || !p || len <= 0) return;
     const double ux = dx / len, uy = dy / len, size = 110;
     QPainterPath head;
     head.moveTo(l.X2, l.Y2);
     head.lineTo(l.X2 - ux * size - uy * size * 0.5, l.Y2 - uy * size + ux * size * 0.5);
     head.lineTo(l.X2 - ux * size + uy * size * 0.5, l.Y2 - uy * size - ux * size * 0.5);
     head.closeSubpath();
-    p.fillPath(head, colour);
+    p->fillPath(head, p->pen().color());
 }
 
-QFont TwipsFont(const QWidget& w) {
+PaintedSketch TwipsSketch(QPainter* p, const QWidget& w) {
+    if (p) {
+        p->setRenderHint(QPainter::Antialiasing);
+        p->fillRect(w.rect(), Qt::white);
+        p->scale(1.0 / TwipsPerPixel(), 1.0 / TwipsPerPixel());
+    }
     QFont f = w.font();
     f.setPixelSize(150);
-    return f;
+    return PaintedSketch(p, 1.0 / TwipsPerPixel(), f);
 }
 
-void StartTwipsPicture(QPainter& p, const QWidget& w) {
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(w.rect(), Qt::white);
-    p.scale(1.0 / TwipsPerPixel(), 1.0 / TwipsPerPixel());
-    p.setFont(TwipsFont(w));
-}
-
-void DrawChipOutline(QPainter& p, const TwipsRect& chip) {
-    p.setPen(QPen(QColor(40, 40, 90), 30));
-    p.setBrush(QColor(244, 246, 252));
-    p.drawRoundedRect(ToRect(chip), 90, 90);
+void DrawChipOutline(PaintedSketch& s, const TwipsRect& chip) {
+    s.SetPen(QPen(QColor(40, 40, 90), 30));
+    s.SetBrush(QColor(244, 246, 252));
+    s.RoundedRect(ToRect(chip), 90, 90);
 }
 
 void StyleLiveValue(QLabel* value) {
@@ -57,52 +56,13 @@ void StyleLiveValue(QLabel* value) {
     value->setAutoFillBackground(true);
 }
 
-TwipsLayout::TwipsLayout(const QWidget& picture) : picture_(picture) {}
-
-void TwipsLayout::AddText(const QString& text, const QPointF& baseline) {
-    const QFontMetricsF fm(TwipsFont(picture_));
-    twipsCaptions_ << PaintedCaption{text, QRectF(baseline.x(), baseline.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height())};
-}
-
-void TwipsLayout::AddText(const QString& text, const QRectF& box, int flags) {
-    twipsCaptions_ << PaintedCaption{text, QFontMetricsF(TwipsFont(picture_)).boundingRect(box, flags, text)};
-}
-
-void TwipsLayout::AddOutline(const QRectF& r) { AddOutline(QPolygonF(r)); }
-
-void TwipsLayout::AddOutline(const QPolygonF& shape) { lines_ << EdgesOf(shape); }
-
-void TwipsLayout::AddLabels() {
-    for (const QLabel* l : picture_.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (l->text().isEmpty() || !l->isVisibleTo(&picture_)) continue;
-        const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRectF area = QRectF(l->contentsRect().translated(l->pos())).adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-        pixelCaptions_ << PaintedCaption{l->text(), QFontMetricsF(l->font()).boundingRect(area, flags, l->text())};
-    }
-}
-
-QList<PaintedCaption> TwipsLayout::Captions() const {
-    const double k = 1.0 / TwipsPerPixel();
-    QList<PaintedCaption> out = pixelCaptions_;
-    for (const PaintedCaption& c : twipsCaptions_)
-        out << PaintedCaption{c.Text, QRectF(c.Box.topLeft() * k, c.Box.size() * k)};
-    return out;
-}
-
-QList<QLineF> TwipsLayout::Lines() const {
-    const double k = 1.0 / TwipsPerPixel();
-    QList<QLineF> out;
-    for (const QLineF& l : lines_) out << QLineF(l.p1() * k, l.p2() * k);
-    return out;
-}
-
 namespace {
 // Where a block's name is laid out inside its box.
 QRectF BoxTextArea(const DiagramBox& b) { return ToRect(b.Rect).adjusted(40, 20, -40, -20); }
 constexpr int kBoxTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 }  // namespace
 
-BlockDiagramPicture::BlockDiagramPicture(QWidget* parent) : QWidget(parent) {
+BlockDiagramPicture::BlockDiagramPicture(QWidget* parent) : SketchedPicture(parent) {
     setObjectName(QStringLiteral("pctDevice"));
     setMouseTracking(true);
     setFixedSize(TwipsToPixels(kPictureRect.Width), TwipsToPixels(kPictureRect.Height));
@@ -117,60 +77,35 @@ void BlockDiagramPicture::SetHighlight(int index) {
 
 int BlockDiagramPicture::BlockAtPixel(const QPoint& p) { return BlockAt(static_cast<int>(PixelsToTwips(p.x())), static_cast<int>(PixelsToTwips(p.y()))); }
 
-void BlockDiagramPicture::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    StartTwipsPicture(p, *this);
-    DrawChipOutline(p, ChipOutline());
+void BlockDiagramPicture::Draw(PaintedSketch& s) const {
+    DrawChipOutline(s, ChipOutline());
 
     for (const DiagramBox& b : DiagramBoxes()) {
         if (b.Functional) {
-            p.setPen(QPen(QColor(0, 0, 150), 20));
-            p.setBrush(QColor(214, 226, 250));
+            s.SetPen(QPen(QColor(0, 0, 150), 20));
+            s.SetBrush(QColor(214, 226, 250));
         } else {
-            p.setPen(QPen(QColor(70, 70, 70), 20));
-            p.setBrush(QColor(236, 236, 236));
+            s.SetPen(QPen(QColor(70, 70, 70), 20));
+            s.SetBrush(QColor(236, 236, 236));
         }
-        const QRectF r = ToRect(b.Rect);
-        p.drawRect(r);
-        p.setPen(b.Functional ? QColor(0, 0, 120) : QColor(40, 40, 40));
-        p.drawText(BoxTextArea(b), kBoxTextFlags, QString::fromLatin1(b.Text));
+        s.Rect(ToRect(b.Rect));
+        s.SetPen(b.Functional ? QColor(0, 0, 120) : QColor(40, 40, 40));
+        s.Text(BoxTextArea(b), kBoxTextFlags, QString::fromLatin1(b.Text));
     }
 
-    p.setPen(QPen(QColor(60, 60, 60), 20));
-    for (const DiagramWire& w : DiagramWires()) {
-        p.drawLine(w.Line.X1, w.Line.Y1, w.Line.X2, w.Line.Y2);
-        if (w.Arrow) DrawArrowHead(p, w.Line, p.pen().color());
-    }
+    s.SetPen(QPen(QColor(60, 60, 60), 20));
+    for (const DiagramWire& w : DiagramWires()) DrawWire(s, w.Line, w.Arrow);
 
-    p.setPen(QColor(20, 20, 20));
-    for (const DiagramText& t : DiagramTexts()) p.drawText(QPointF(t.X, t.Y), QString::fromLatin1(t.Text));
+    s.SetPen(QColor(20, 20, 20));
+    for (const DiagramText& t : DiagramTexts()) s.Text(QPointF(t.X, t.Y), QString::fromLatin1(t.Text));
 
     if (highlight_ >= 0) {
         QPen red(QColor(255, 0, 0), 3);
         red.setCosmetic(true);  // three pixels wide at any scale
-        p.setPen(red);
-        for (const TwipsLine& l : BlockFrameLines(highlight_)) p.drawLine(l.X1, l.Y1, l.X2, l.Y2);
+        s.SetPen(red);
+        for (const TwipsLine& l : BlockFrameLines(highlight_)) s.Line(ToLine(l));
     }
 }
-
-TwipsLayout BlockDiagramPicture::Layout() const {
-    TwipsLayout layout(*this);
-    layout.AddOutline(ToRect(ChipOutline()));
-    for (const DiagramBox& b : DiagramBoxes()) {
-        layout.AddOutline(ToRect(b.Rect));
-        layout.AddText(QString::fromLatin1(b.Text), BoxTextArea(b), kBoxTextFlags);
-    }
-    for (const DiagramWire& w : DiagramWires()) layout.AddLine(ToLine(w.Line));
-    for (const DiagramText& t : DiagramTexts()) layout.AddText(QString::fromLatin1(t.Text), QPointF(t.X, t.Y));
-    if (highlight_ >= 0)
-        for (const TwipsLine& l : BlockFrameLines(highlight_)) layout.AddLine(ToLine(l));
-    layout.AddLabels();
-    return layout;
-}
-
-QList<PaintedCaption> BlockDiagramPicture::Captions() const { return Layout().Captions(); }
-
-QList<QLineF> BlockDiagramPicture::Lines() const { return Layout().Lines(); }
 
 void BlockDiagramPicture::mouseMoveEvent(QMouseEvent* event) {
     const int b = BlockAtPixel(event->position().toPoint());

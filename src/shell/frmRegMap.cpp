@@ -1,9 +1,11 @@
 #include "shell/frmRegMap.h"
 
 #include "core/twips.h"
+#include "shell/layout_font.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace {
 
@@ -80,8 +83,9 @@ frmRegMap::frmRegMap() {
 
     fraBits = Make<QGroupBox>(this, "fraBits", 4335, 2055, 4695, 1695);
     fraBits->setTitle(QStringLiteral("Bit Display"));
-    QFont bitFont = font();
-    bitFont.setPointSize(bitFont.pointSize() + 4);
+    // Four whole points above the window's font, which a desktop may give in pixels.
+    const double points = font().pointSizeF() > 0 ? font().pointSizeF() : QFontInfo(font()).pointSizeF();
+    QFont bitFont = ScaledFont(font(), (std::round(points) + 4) / points);
     bitFont.setBold(true);
     for (int i = 0; i < 16; ++i) {
         lblBit[static_cast<size_t>(i)] =

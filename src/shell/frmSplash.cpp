@@ -6,7 +6,6 @@
 #include "shell/painted_layout.h"
 
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
@@ -14,36 +13,32 @@ namespace {
 
 // The chip drawn for the splash: a package with pins and the product mark, in pixels of the
 // design font grown by the layout scale.
-class ChipPicture : public QWidget, public PaintedLayout {
+class ChipPicture : public SketchedPicture {
 public:
-    using QWidget::QWidget;
-
-    QList<PaintedCaption> Captions() const override {
-        return {{kMark, QFontMetricsF(MarkFont()).boundingRect(Body(), Qt::AlignCenter, kMark)}};
-    }
-    QList<QLineF> Lines() const override { return EdgesOf(QPolygonF(Body())); }
+    using SketchedPicture::SketchedPicture;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
+    PaintedSketch Start(QPainter* p) const override {
+        if (p) p->setRenderHint(QPainter::Antialiasing);
+        return PaintedSketch(p, 1, MarkFont());
+    }
+    void Draw(PaintedSketch& s) const override {
         const double k = LayoutScale();
         const QRectF body = Body();
-        p.setPen(QPen(QColor(160, 160, 160), 2 * k));
+        s.SetPen(QPen(QColor(160, 160, 160), ScaledPen(2)));
         for (int i = 0; i < 8; ++i) {
             const double x = body.left() + (i + 0.5) * body.width() / 8;
             const double y = body.top() + (i + 0.5) * body.height() / 8;
-            p.drawLine(QPointF(x, 6 * k), QPointF(x, body.top()));
-            p.drawLine(QPointF(x, body.bottom()), QPointF(x, height() - 6 * k));
-            p.drawLine(QPointF(6 * k, y), QPointF(body.left(), y));
-            p.drawLine(QPointF(body.right(), y), QPointF(width() - 6 * k, y));
+            s.Line(QLineF(x, 6 * k, x, body.top()));
+            s.Line(QLineF(x, body.bottom(), x, height() - 6 * k));
+            s.Line(QLineF(6 * k, y, body.left(), y));
+            s.Line(QLineF(body.right(), y, width() - 6 * k, y));
         }
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(40, 40, 48));
-        p.drawRoundedRect(body, 6 * k, 6 * k);
-        p.setPen(QColor(230, 230, 230));
-        p.setFont(MarkFont());
-        p.drawText(body, Qt::AlignCenter, kMark);
+        s.SetPen(Qt::NoPen);
+        s.SetBrush(QColor(40, 40, 48));
+        s.RoundedRect(body, 6 * k, 6 * k);
+        s.SetPen(QColor(230, 230, 230));
+        s.Text(body, Qt::AlignCenter, kMark);
     }
 
 private:

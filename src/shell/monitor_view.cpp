@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -156,15 +155,7 @@ void MonitorListView::UpdateRowRange() {
     const int rows = model_ ? model_->rowCount() : 0;
     const int page = std::max(1, viewport()->height() / RowHeight());
     QScrollBar* v = verticalScrollBar();
-    const int top = std::max(0, rows - page);
-    {
-        // Each range change has the scroll area lay its bars out again, a few dozen style look-ups
-        // at every poll while the list grows; a bar that scrolls already and only grows keeps its
-        // place, its value and its size, so it grows without telling the area.
-        const bool keepsLayout = v->minimum() == 0 && v->maximum() > 0 && top >= v->maximum();
-        const QSignalBlocker quiet(keepsLayout ? v : nullptr);
-        v->setRange(0, top);
-    }
+    v->setRange(0, std::max(0, rows - page));
     v->setPageStep(page);
     v->setSingleStep(1);
 }

@@ -1,6 +1,6 @@
 // Every window and tab of the program, opened as a user opens it with two chips on the board,
 // shows each text whole and keeps its painted captions readable, at the font sizes desktops
-// commonly give (and, run again under a display scale, at the default font).
+// commonly give, in points and in pixels (and, run again under a display scale, at the default font).
 #include "fixture.h"
 #include "../pages/painted_fit.h"
 #include "font_size.h"
@@ -45,7 +45,7 @@ QWidget* Outer(QWidget* page) {
     return page;
 }
 
-class WholeWindows : public RunFixture, public ::testing::WithParamInterface<int> {
+class WholeWindows : public RunFixture, public ::testing::WithParamInterface<FontChoice> {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
@@ -125,15 +125,20 @@ TEST_P(WholeWindows, EveryWindowAndTab) {
         QApplication::processEvents();
     }
     // A display scale enlarges the whole picture: the layout itself stays as drawn.
-    if (GetParam() == 9) EXPECT_EQ(LayoutScale(), 1.0);
+    if (GetParam().size == 9 && !GetParam().pixels) {
+        EXPECT_EQ(LayoutScale(), 1.0);
+    }
     // The runs under a display scale really see it.
-    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         EXPECT_DOUBLE_EQ(qApp->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
-    EXPECT_EQ(faults, QStringList()) << "at " << GetParam() << " pt, layout scale " << LayoutScale()
+    }
+    EXPECT_EQ(faults, QStringList()) << "at " << GetParam().Name() << ", layout scale " << LayoutScale()
                                      << ", pixel ratio " << qApp->devicePixelRatio();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, WholeWindows, ::testing::Values(9, 10, 11, 12, 14),
-                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "pt"; });
+INSTANTIATE_TEST_SUITE_P(Fonts, WholeWindows,
+                         ::testing::Values(FontChoice{9}, FontChoice{10}, FontChoice{11}, FontChoice{12}, FontChoice{14},
+                                           FontChoice{16, true}),
+                         [](const ::testing::TestParamInfo<FontChoice>& i) { return i.param.Name(); });
 
 }  // namespace

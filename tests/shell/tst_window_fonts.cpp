@@ -1,5 +1,6 @@
 // Every window of the shell and of the simpler pages shows its texts whole at the common desktop
-// fonts: nothing cut or covered, and painted captions clear of each other and of the drawing.
+// fonts, in points and in pixels: nothing cut or covered, and painted captions clear of each other
+// and of the drawing.
 #include "fixture.h"
 #include "font_size.h"
 #include "../pages/painted_fit.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-class WindowFonts : public RunFixture, public ::testing::WithParamInterface<double> {
+class WindowFonts : public RunFixture, public ::testing::WithParamInterface<FontChoice> {
 protected:
     void SetUp() override {
         RunFixture::SetUp();
@@ -126,10 +127,9 @@ TEST_P(WindowFonts, Tools) {
     }
 }
 
-std::string PointsName(const ::testing::TestParamInfo<double>& info) {
-    return std::to_string(static_cast<int>(info.param)) + "pt";
-}
-
-INSTANTIATE_TEST_SUITE_P(DesktopFonts, WindowFonts, ::testing::Values(9.0, 10.0, 11.0, 12.0, 14.0), PointsName);
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, WindowFonts,
+                         ::testing::Values(FontChoice{9}, FontChoice{10}, FontChoice{11}, FontChoice{12}, FontChoice{14},
+                                           FontChoice{16, true}),
+                         [](const ::testing::TestParamInfo<FontChoice>& i) { return i.param.Name(); });
 
 }  // namespace

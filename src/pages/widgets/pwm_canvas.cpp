@@ -1,6 +1,8 @@
 #include "pages/widgets/pwm_canvas.h"
 
 #include "core/twips.h"
+#include "shell/kept_picture.h"
+#include "shell/layout_font.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -14,9 +16,9 @@
 
 namespace {
 
-QPointF Pixels(double x, double y) { return {x / TwipsPerPixel(), y / TwipsPerPixel()}; }
-QLineF PixelLine(const pwm::SceneLine& l) { return {Pixels(l.at.x1, l.at.y1), Pixels(l.at.x2, l.at.y2)}; }
+QLineF PixelLine(const pwm::SceneLine& l) { return PixelsFromTwips(QLineF(l.at.x1, l.at.y1, l.at.x2, l.at.y2)); }
 QColor Colour(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+// Whole pixels: the lines are drawn aliased, where a fractional width falls to the pixel below.
 int PenWidth(const pwm::SceneLine& l) { return ScaledPixels(l.widthPixels); }
 
 void DrawLine(QPainter& p, const pwm::SceneLine& l) {
@@ -80,7 +82,7 @@ const QFont& PWMCanvas::FontOf(const pwm::SceneText& t) const {
 
 QPointF PWMCanvas::Baseline(const pwm::SceneText& t) const {
     const QFontMetrics metrics(FontOf(t));
-    QPointF at = Pixels(t.x, t.y);
+    QPointF at = PixelsFromTwips(QPointF(t.x, t.y));
     if (t.anchor == pwm::Anchor::TopCentre) at.rx() -= metrics.horizontalAdvance(t.text) / 2.0;
     if (t.anchor == pwm::Anchor::EdgeLabel) at.setX(labelLeft_ / TwipsPerPixel());
     return {at.x(), at.y() + metrics.ascent()};
@@ -122,15 +124,8 @@ void PWMCanvas::MeasureAll() {
 }
 
 void PWMCanvas::Relayout() {
-    labelFont_ = font();
-    const double room = pwm::kEdgeLabelRoom / TwipsPerPixel();
-    const double points = labelFont_.pointSizeF();
-    const int pixels = labelFont_.pixelSize();
-    for (double scale = 1.0; scale > 0.5; scale -= 0.025) {
-        if (points > 0) labelFont_.setPointSizeF(points * scale);
-        else labelFont_.setPixelSize(std::max(1, static_cast<int>(pixels * scale)));
-        if (QFontMetrics(labelFont_).horizontalAdvance(WidestEdgeLabel()) <= room) break;
-    }
+    // Half a pixel past the room still lies in the margin beside it, as whole-pixel widths had it.
+    labelFont_ = FittedFont(font(), WidestEdgeLabel(), pwm::kEdgeLabelRoom / TwipsPerPixel() + 0.5, 0.5);
     // Every edge label of every picture starts at one X, where the widest keeps its margin.
     labelLeft_ = pwm::EdgeLabelLeft(PixelsToTwips(QFontMetrics(labelFont_).horizontalAdvance(WidestEdgeLabel())));
     MeasureAll();
@@ -163,9 +158,7 @@ void PWMCanvas::paintEvent(QPaintEvent* event) {
     if (!stillDrawn_ || still_.deviceIndependentSize() != QSizeF(size())) DrawStill();
     const QRegion& dirty = event->region();
     QPainter p(this);
-    // Only the areas to paint: the whole pixmap under a clip of many small areas costs far more.
-    const qreal ratio = still_.devicePixelRatio();
-    for (const QRect& r : dirty) p.drawPixmap(r, still_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+    PutKept(p, dirty, still_);
     // What lies outside the area to paint would draw nothing: skip it.
     for (size_t k = scene_.stillLines; k < scene_.lines.size(); ++k)
         if (dirty.intersects(lineBounds_[k])) DrawLine(p, scene_.lines[k]);

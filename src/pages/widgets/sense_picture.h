@@ -2,14 +2,13 @@
 // Paints a sensing page's drawing (sense_pictures.h) in the style of the block diagram and holds
 // the captions and controls that sit on it, each at its place in the scene.
 #include "pages/sense_pictures.h"
-#include "shell/painted_layout.h"
+#include "shell/block_diagram_picture.h"
 
 #include <QWidget>
 
 class QLabel;
-class TwipsLayout;
 
-class SensePicture : public QWidget, public PaintedLayout {
+class SensePicture : public SketchedPicture {
 public:
     explicit SensePicture(const SenseScene& scene, QWidget* parent = nullptr);
 
@@ -18,13 +17,10 @@ public:
     // Places a live value as the drawing shows it: bordered, centred, dark red, of fixed size.
     void PlaceValue(QLabel* value);
 
-    QList<PaintedCaption> Captions() const override;
-    QList<QLineF> Lines() const override;
-
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    PaintedSketch Start(QPainter* p) const override { return TwipsSketch(p, *this); }
+    void Draw(PaintedSketch& s) const override;
 
 private:
-    TwipsLayout Layout() const;
     const SenseScene& scene_;
 };
