@@ -96,11 +96,13 @@ private:
     mutable QSize placesSize_;
     mutable qreal placesRatio_ = 1;
     mutable bool placesValid_ = false;
-    QPixmap face_;  // the dial without its needle, at the device's pixel ratio
+    // Kept because drawing them at each needle move costs several times the move: the dial
+    // without its needle (at the device's pixel ratio), and what the widgets under the gauge show.
+    QPixmap face_;
+    QPixmap backdrop_;
     QPalette::ColorGroup faceGroup_ = QPalette::Active;
     bool faceDrawn_ = false;
-    mutable std::array<ShownText, 3> texts_;
-    QPixmap backdrop_;  // what the widgets under the gauge show there
     bool backdropDrawn_ = false;
+    mutable std::array<ShownText, 3> texts_;
     std::vector<QPointer<QWidget>> watched_;  // the ancestors, from the parent up
 };

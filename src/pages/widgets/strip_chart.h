@@ -117,8 +117,11 @@ private:
     bool drawn_ = false;
     Geometry g_;
     QPalette::ColorGroup group_ = QPalette::Active;  // the palette's colours it was drawn in
-    QPixmap still_;  // background, legend, value axes and arrows
-    QPixmap layer_;  // the plot's grid and traces, margin columns beside it; device pixels
+    // Kept because drawing them whole at each refresh costs several times the refresh: the
+    // background, legend, value axes and arrows; the plot's grid and traces, margin columns beside
+    // it, in device pixels, moved by whole columns as time goes on.
+    QPixmap still_;
+    QPixmap layer_;
     struct Piece {
         int trace;
         StripSample from, to;
