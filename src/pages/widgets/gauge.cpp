@@ -214,7 +214,9 @@ bool Gauge::eventFilter(QObject* watched, QEvent* event) {
         const QRect around = QRect(mapTo(w, QPoint(0, 0)), size()).adjusted(-1, -1, 1, 1);
         if (static_cast<QPaintEvent*>(event)->region().intersects(around)) {
             backdropDrawn_ = false;
-            update();
+            // Painted after its ancestors in the same pass, the gauge takes a new copy then; if this
+            // pass leaves it out, it is repainted whole in the next.
+            QMetaObject::invokeMethod(this, [this] { if (!backdropDrawn_) update(); }, Qt::QueuedConnection);
         }
     } else if (event->type() == QEvent::ParentChange) {
         WatchAncestors();  // an ancestor moved elsewhere
