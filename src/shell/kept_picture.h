@@ -11,22 +11,18 @@
 
 template <class Picture>
 void PutKept(QPainter& p, const QRegion& region, const Picture& kept) {
-    const qreal ratio = kept.devicePixelRatio();
-    if (ratio != std::floor(ratio)) {
+    auto put = [&](const QRegion& clip) {
+        // Drawn whole through the clip: the painter blits it. From a source rectangle the same copy
+        // takes the general (threaded) fill, several times the time.
         p.save();
-        p.setClipRegion(region, Qt::IntersectClip);
+        p.setClipRegion(clip, Qt::IntersectClip);
         if constexpr (std::is_same_v<Picture, QImage>)
             p.drawImage(QPointF(0, 0), kept);
         else
             p.drawPixmap(QPointF(0, 0), kept);
         p.restore();
-        return;
-    }
-    for (const QRect& r : region) {
-        const QRectF source(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio);
-        if constexpr (std::is_same_v<Picture, QImage>)
-            p.drawImage(r, kept, source);
-        else
-            p.drawPixmap(r, kept, source);
-    }
+    };
+    const qreal ratio = kept.devicePixelRatio();
+    if (ratio != std::floor(ratio)) return put(region);
+    for (const QRect& r : region) put(r);
 }

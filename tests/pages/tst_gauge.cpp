@@ -5,11 +5,15 @@
 #include "pages/widgets/lamp.h"
 #include "paint_counter.h"
 
-#include <QMouseEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleFactory>
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -162,6 +166,81 @@ TEST_F(GaugeWidgetTest, OnlyAChangedPartRepaintsItsOwnAreaAndTheResultIsAWholeRe
     fresh.SetCaption(QStringLiteral(" 31V"));
     fresh.resize(g.size());
     EXPECT_EQ(Whole(fresh), Shown(g));
+}
+
+// The gauge shows what lies under it through a kept picture: after each change to what its
+// ancestors paint there, it shows what a gauge made afresh in its place shows, and a needle that
+// moves afterwards repaints the gauge alone (nothing under it is drawn again).
+TEST_F(GaugeWidgetTest, WhatLiesUnderTheGaugeFollowsEveryChangeOfItsAncestors) {
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    QWidget window, other;
+    QPalette colours = window.palette();  // an inactive window looks different
+    colours.setColor(QPalette::Inactive, QPalette::Window, QColor(200, 220, 250));
+    colours.setColor(QPalette::Inactive, QPalette::Base, QColor(250, 250, 200));
+    window.setPalette(colours);
+    window.resize(280, 340);
+    auto* box = new QGroupBox(QStringLiteral("In"), &window);
+    box->setGeometry(10, 10, 260, 320);
+    auto make = [&] {
+        auto* g = new Gauge(0, box);
+        g->SetScale({0, 150});
+        g->SetNeedle(40);
+        g->SetCaption(QStringLiteral(" 40V"));
+        g->setGeometry(0, 0, 150, g->heightForWidth(150));  // over the box's title and frame
+        g->show();
+        return g;
+    };
+    Gauge* g = make();
+    window.show();
+    other.show();
+    window.activateWindow();
+    PaintNow();
+    ASSERT_TRUE(window.isActiveWindow());
+    PaintCounter paints;
+    for (QWidget* w : {&window, static_cast<QWidget*>(box), static_cast<QWidget*>(g)}) paints.Watch(w);
+
+    QPalette yellow = box->palette();
+    yellow.setColor(QPalette::Window, QColor(250, 240, 150));
+    yellow.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"title", [&] { box->setTitle(QStringLiteral("Input voltage")); }},
+        {"checkable", [&] { box->setCheckable(true); }},
+        {"unchecked", [&] { box->setChecked(false); }},
+        {"checked", [&] { box->setChecked(true); }},
+        {"disabled", [&] { box->setEnabled(false); }},
+        {"enabled", [&] { box->setEnabled(true); }},
+        {"box's palette", [&] {
+             box->setPalette(yellow);
+             box->setAutoFillBackground(true);
+         }},
+        {"box's style", [&] { box->setStyle(windows.get()); }},
+        {"inactive", [&] { other.activateWindow(); }},
+        {"active", [&] { window.activateWindow(); }},
+        {"window's palette", [&] { window.setPalette(QPalette(QColor(90, 90, 110))); }},
+        {"moved", [&] { box->move(20, 0); }},
+    };
+    float needle = 40;
+    for (const auto& c : changes) {
+        c.change();
+        PaintNow();
+        paints.Clear();
+        g->SetNeedle(needle = needle == 40 ? 90 : 40);
+        PaintNow();
+        EXPECT_EQ(paints.Painted(), QStringList{QStringLiteral("Gauge")}) << c.what;
+
+        const QRect at(g->mapTo(&window, QPoint(0, 0)), g->size());
+        const QImage shown = Shown(window).copy(at);
+        Gauge* fresh = make();
+        fresh->SetNeedle(needle);
+        fresh->raise();
+        PaintNow();
+        EXPECT_EQ(Shown(window).copy(at), shown) << c.what;
+        delete fresh;
+        PaintNow();
+    }
 }
 
 TEST_F(GaugeWidgetTest, DraggingASliderAlongTheRimMovesItAndRaisesTheEventWithTheGaugeIndex) {

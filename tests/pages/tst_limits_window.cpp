@@ -296,7 +296,7 @@ TEST_F(LimitsWindowTest, EveryTraceOfTheSimulatedReadingsRunsInsideItsChart) {
     for (std::size_t c = 0; c < charts.size(); ++c) {
         auto* chart = Child<StripChart>(w, ("stpGraph" + std::to_string(c)).c_str());
         for (std::size_t t = 0; t < charts[c].traces.size(); ++t) {
-            ASSERT_FALSE(chart->History(static_cast<int>(t))->Empty());
+            ASSERT_GT(chart->History(static_cast<int>(t))->Size(), 0u);
             const double v = chart->History(static_cast<int>(t))->Last().v;
             const ValueRange r = chart->AxisRange(charts[c].traces[t].axis);
             const double room = 0.03 * (r.hi - r.lo);

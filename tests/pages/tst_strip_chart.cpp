@@ -43,18 +43,6 @@ TEST(StripChartMath, TimeAxisLabelsHoursMinutesSecondsOfTheDay) {
     for (auto [t, text] : cases) EXPECT_EQ(TimeAxisLabel(t).toStdString(), text) << t;
 }
 
-TEST(StripChartMath, TheWindowScrollsWithTheLatestSampleAndMapsTimeToX) {
-    const TimeWindow w = ScrollingWindow(100, 60);
-    EXPECT_EQ(w.left, 40);
-    EXPECT_EQ(w.right, 100);
-    EXPECT_DOUBLE_EQ(TimeToX(100, w, 50, 600), 650);
-    EXPECT_DOUBLE_EQ(TimeToX(70, w, 50, 600), 350);
-    EXPECT_DOUBLE_EQ(TimeToX(40, w, 50, 600), 50);
-    EXPECT_DOUBLE_EQ(TimeToX(70, {5, 5}, 50, 600), 50);
-    const TimeWindow bad = ScrollingWindow(10, 0);
-    EXPECT_GT(bad.right, bad.left);
-}
-
 TEST(StripChartMath, ValueRangesHoldTheDataOnNiceStepsAndNeverCollapse) {
     const ValueRange r = AutoRange({12.1, 11.3, 12.05, 12});
     EXPECT_DOUBLE_EQ(r.lo, 11.2);

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/twips.h"
+#include "shell/layout_font.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -11,7 +12,6 @@
 #include <QStaticText>
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 namespace {
 constexpr double kHalf = kGaugeLogicalSize / 2;
@@ -36,26 +36,15 @@ constexpr double kHubRadius = 7;
 // A slider's mark on the rim, pointing straight up.
 const QPointF kSliderMark[] = {{0, -(kHalf - 22)}, {-8, -(kHalf - 4)}, {8, -(kHalf - 4)}};
 
-QFont Scaled(QFont f, double k) {
-    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * k);
-    else f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() * k))));
-    return f;
-}
-
-// The font shrunk so that the text fits the width, as a reading far off its scale can need, and
-// the text's width in it: shaped once a font, as a caption is laid out again at every new reading.
-std::pair<QFont, double> Fitted(QFont f, const QString& text, double width) {
-    const double w = QFontMetricsF(f).horizontalAdvance(text);
-    if (!(w > width && width > 0)) return {f, w};
-    f = Scaled(f, width / w);
-    return {f, QFontMetricsF(f).horizontalAdvance(text)};
-}
-
-// A text w wide centred in a line: its box, from the top of the line to the bottom of its descent.
-QRectF CentredBox(const QRectF& line, const QFont& f, double w) {
+// A text centred in a line: its box, from the top of the line to the bottom of its descent.
+QRectF CentredBox(const QRectF& line, const QFont& f, const QString& text) {
     const QFontMetricsF m(f);
+    const double w = m.horizontalAdvance(text);
     return {line.center().x() - w / 2, line.top(), w, m.ascent() + m.descent()};
 }
+
+// Set while a gauge draws what lies under it: the ancestors' paints that this makes are no news.
+bool drawingBackdrop = false;
 }  // namespace
 
 Gauge::Gauge(int index, QWidget* parent) : QWidget(parent), index_(index) {
@@ -66,15 +55,16 @@ Gauge::Gauge(int index, QWidget* parent) : QWidget(parent), index_(index) {
     // The gauge paints every pixel itself, over a kept copy of what lies under it, so that a
     // moving needle repaints none of the frames and tabs around it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    WatchAncestors();
 }
 
 QSize Gauge::sizeHint() const { return {ScaledPixels(60), heightForWidth(ScaledPixels(60))}; }
 
 int Gauge::heightForWidth(int width) const { return static_cast<int>(std::ceil(width + TextBlockHeight())); }
 
-QFont Gauge::ValueFont() const { return Scaled(font(), 1.2); }
+QFont Gauge::ValueFont() const { return ScaledFont(font(), 1.2); }
 
-QFont Gauge::LimitFont() const { return Scaled(font(), 0.85); }
+QFont Gauge::LimitFont() const { return ScaledFont(font(), 0.85); }
 
 QFont Gauge::NumberFont() const {
     QFont f = font();
@@ -191,24 +181,47 @@ double Gauge::SliderValue(int slider) const {
 }
 
 void Gauge::changeEvent(QEvent* event) {
+    // The face's colour group (enabled, active) is checked as the gauge paints.
     if (event->type() == QEvent::FontChange) {
         Relayout();
-        backdropDrawn_ = false;
         updateGeometry();
         update();
-    } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
-               event->type() == QEvent::ParentChange || event->type() == QEvent::EnabledChange) {
+    } else if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         faceDrawn_ = false;
-        backdropDrawn_ = false;
         update();
+    } else if (event->type() == QEvent::ParentChange) {
+        WatchAncestors();
     }
     QWidget::changeEvent(event);
 }
 
-Gauge::BackdropKey Gauge::BackdropNow() const {
-    const QWidget* top = window();
-    return {size(), devicePixelRatioF(), mapTo(top, QPoint(0, 0)), top->size(),
-            parentWidget() ? parentWidget()->size() : QSize()};
+void Gauge::WatchAncestors() {
+    for (const QPointer<QWidget>& w : watched_)
+        if (w) w->removeEventFilter(this);
+    watched_.clear();
+    for (QWidget* w = isWindow() ? nullptr : parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        watched_.emplace_back(w);
+    }
+    backdropDrawn_ = false;
+}
+
+bool Gauge::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !drawingBackdrop) {
+        // An ancestor paints around the gauge, never under it (the gauge covers its own pixels):
+        // where it repaints up to the gauge's edge, what lies under the gauge may have changed too.
+        auto* w = static_cast<QWidget*>(watched);
+        const QRect around = QRect(mapTo(w, QPoint(0, 0)), size()).adjusted(-1, -1, 1, 1);
+        if (static_cast<QPaintEvent*>(event)->region().intersects(around)) {
+            backdropDrawn_ = false;
+            // Painted after its ancestors in the same pass, the gauge takes a new copy then; if this
+            // pass leaves it out, it is repainted whole in the next.
+            QMetaObject::invokeMethod(this, [this] { if (!backdropDrawn_) update(); }, Qt::QueuedConnection);
+        }
+    } else if (event->type() == QEvent::ParentChange) {
+        WatchAncestors();  // an ancestor moved elsewhere
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Gauge::DrawBackdrop() {
@@ -218,15 +231,14 @@ void Gauge::DrawBackdrop() {
     backdrop_.fill(palette().color(QPalette::Window));
     // What the widgets under the gauge paint there, from the window down to its parent, each
     // without its children, as the window itself would compose a see-through gauge.
-    QList<QWidget*> under;
-    for (QWidget* w = isWindow() ? nullptr : parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-        under.prepend(w);
-    for (QWidget* w : under) {
-        const QRegion here(QRect(mapTo(w, QPoint(0, 0)), size()));
-        w->render(&backdrop_, QPoint(), here,
-                  w->isWindow() || w->autoFillBackground() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    drawingBackdrop = true;
+    for (auto w = watched_.rbegin(); w != watched_.rend(); ++w) {
+        if (!*w) continue;
+        const QRegion here(QRect(mapTo(*w, QPoint(0, 0)), size()));
+        (*w)->render(&backdrop_, QPoint(), here,
+                     (*w)->isWindow() || (*w)->autoFillBackground() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
     }
-    backdropKey_ = BackdropNow();
+    drawingBackdrop = false;
     backdropDrawn_ = true;
 }
 
@@ -268,33 +280,17 @@ void Gauge::DrawFace() {
         p.drawPolygon(kSliderMark, 3);
         p.restore();
     }
-    p.end();
-
-    // The hub looks the same at every needle angle: drawn once, on the pixels it covers.
-    const double r = kHubRadius * k;
-    const QRect onDevice = QRectF((dial.center() - QPointF(r, r)) * ratio, QSizeF(2 * r, 2 * r) * ratio).toAlignedRect().adjusted(-1, -1, 1, 1);
-    hub_ = QImage(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
-    hub_.fill(Qt::transparent);
-    QPainter h(&hub_);
-    h.setRenderHint(QPainter::Antialiasing);
-    h.translate(-onDevice.topLeft());
-    h.scale(ratio, ratio);
-    h.translate(dial.center());
-    h.scale(k, k);
-    h.setPen(Qt::NoPen);
-    h.setBrush(palette().color(QPalette::Text));
-    h.drawEllipse(QPointF(0, 0), kHubRadius, kHubRadius);
-    h.end();
-    hub_.setDevicePixelRatio(ratio);
-    hubAt_ = QPointF(onDevice.topLeft()) / ratio;
+    faceGroup_ = palette().currentColorGroup();
     faceDrawn_ = true;
 }
 
 void Gauge::paintEvent(QPaintEvent* event) {
     const Places& at = At();
-    if (!faceDrawn_ || face_.devicePixelRatio() != placesRatio_ || face_.deviceIndependentSize() != at.dial.size())
+    if (!faceDrawn_ || faceGroup_ != palette().currentColorGroup() || face_.devicePixelRatio() != placesRatio_ ||
+        face_.deviceIndependentSize() != at.dial.size())
         DrawFace();
-    if (!backdropDrawn_ || !(backdropKey_ == BackdropNow())) DrawBackdrop();
+    if (!backdropDrawn_ || backdrop_.devicePixelRatio() != placesRatio_ || backdrop_.deviceIndependentSize() != size())
+        DrawBackdrop();
     const QRect dirty = event->rect();
     QPainter p(this);
     p.drawPixmap(QPointF(0, 0), backdrop_);
@@ -306,8 +302,9 @@ void Gauge::paintEvent(QPaintEvent* event) {
         p.setPen(Qt::NoPen);
         p.setBrush(kNeedleColour);
         p.drawPolygon(kNeedle, 3);
+        p.setBrush(palette().color(QPalette::Text));
+        p.drawEllipse(QPointF(0, 0), kHubRadius, kHubRadius);
         p.restore();
-        p.drawImage(hubAt_, hub_);
     }
     for (int k = 0; k < 3; ++k) {
         const ShownText& t = TextOf(k);
@@ -324,9 +321,9 @@ const Gauge::ShownText& Gauge::TextOf(int k) const {
     if (t.valid && t.area == area) return t;
     t.text = k == 0 ? caption_ : LimitText(k - 1);
     t.area = area;
-    double width = 0;
-    std::tie(t.font, width) = Fitted(k == 0 ? ValueFont() : LimitFont(), t.text, area.width());
-    t.box = CentredBox(area, t.font, width);
+    // A reading far off its scale can need a smaller font to fit.
+    t.font = FittedFont(k == 0 ? ValueFont() : LimitFont(), t.text, area.width());
+    t.box = CentredBox(area, t.font, t.text);
     t.glyphs = QStaticText(t.text);
     t.glyphs.setTextFormat(Qt::PlainText);
     t.glyphs.prepare(QTransform(), t.font);

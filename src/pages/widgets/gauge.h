@@ -1,15 +1,18 @@
 #pragma once
 // A painted dial gauge: one needle, the value under the dial and two limit sliders (numbered 2
 // and 3) that the user drags along the dial's rim, their values named under the value. The face
-// (rim, ticks, numbers, sliders) is kept in a pixmap; a refresh repaints only what it changed.
+// (rim, ticks, numbers, sliders) and what lies under the gauge are kept in pixmaps; a refresh
+// repaints only what it changed.
 #include "pages/widgets/gauge_math.h"
 #include "shell/painted_layout.h"
 
+#include <QPalette>
 #include <QPixmap>
-#include <QImage>
+#include <QPointer>
 #include <QStaticText>
-#include <array>
 #include <QWidget>
+#include <array>
+#include <vector>
 
 class Gauge : public QWidget, public PaintedLayout {
     Q_OBJECT
@@ -41,6 +44,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -64,15 +68,10 @@ private:
     QRect NeedleArea(double angle) const;
     QRect SliderArea(double value) const;
     void DrawFace();
-    // What lies under the gauge depends on where it stands in its window and on the sizes around.
-    struct BackdropKey {
-        QSize size;
-        qreal ratio;
-        QPoint inWindow;
-        QSize window, parent;
-        bool operator==(const BackdropKey&) const = default;
-    };
-    BackdropKey BackdropNow() const;
+    // What lies under the gauge is what its ancestors paint there: a paint of theirs that reaches
+    // the gauge's edge (a new palette, style, title, state or activation repaints them whole)
+    // has the gauge drawn again over a new copy of it.
+    void WatchAncestors();
     // The value (0) and the two limits (1, 2) as drawn: laid out once for each new text.
     struct ShownText {
         QString text;
@@ -97,12 +96,13 @@ private:
     mutable QSize placesSize_;
     mutable qreal placesRatio_ = 1;
     mutable bool placesValid_ = false;
-    QPixmap face_;  // the dial without its needle, at the device's pixel ratio
-    QImage hub_;     // the needle's hub, where it sits on the widget's device pixels
-    QPointF hubAt_;
+    // Kept because drawing them at each needle move costs several times the move: the dial
+    // without its needle (at the device's pixel ratio), and what the widgets under the gauge show.
+    QPixmap face_;
+    QPixmap backdrop_;
+    QPalette::ColorGroup faceGroup_ = QPalette::Active;
     bool faceDrawn_ = false;
-    mutable std::array<ShownText, 3> texts_;
-    QPixmap backdrop_;  // what the widgets under the gauge show there
-    BackdropKey backdropKey_;
     bool backdropDrawn_ = false;
+    mutable std::array<ShownText, 3> texts_;
+    std::vector<QPointer<QWidget>> watched_;  // the ancestors, from the parent up
 };

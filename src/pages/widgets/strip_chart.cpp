@@ -4,6 +4,8 @@
 #include "core/system_timer.h"
 #include "core/twips.h"
 #include "pages/widgets/gauge_math.h"
+#include "shell/kept_picture.h"
+#include "shell/layout_font.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -68,7 +71,6 @@ void StripChart::AppendSample(int trace, double value, double now) {
             drawn_ = false;
             still_ = QPixmap();
             layer_ = QPixmap();
-            frame_ = QImage();
             pending_.clear();
         }
         return;
@@ -97,47 +99,30 @@ ValueRange StripChart::AxisRange(int axis) const {
     return axis >= 0 && axis < static_cast<int>(g.ranges.size()) ? g.ranges[static_cast<size_t>(axis)] : AutoRange({});
 }
 
-QFont StripChart::ChartFont() const {
-    QFont f = font();
-    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 5 / 6);
-    else f.setPixelSize(std::max(1, f.pixelSize() * 5 / 6));
-    return f;
-}
+QFont StripChart::ChartFont() const { return ScaledFont(font(), 5.0 / 6); }
 
 TimeWindow StripChart::WindowOf(const Geometry& g) const { return ColumnWindow(g.right, g.secondsPerPixel, span_); }
 
-std::vector<ValueRange> StripChart::RangesIn(TimeWindow w, std::vector<std::pair<double, double>>* extents) const {
-    // A range depends only on the least and the greatest finite value in the window.
-    const std::size_t axisCount = static_cast<std::size_t>(std::max<qsizetype>(1, axes_.size()));
-    std::vector<std::pair<double, double>> ends(axisCount, {NAN, NAN});
+StripChart::Ends StripChart::EndsIn(TimeWindow w) const {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Ends ends(static_cast<std::size_t>(std::max<qsizetype>(1, axes_.size())), {kInf, -kInf});
     for (const Trace& t : traces_) {
         auto& [lo, hi] = ends[static_cast<size_t>(t.axis)];
-        for (std::size_t i = t.history.Size(); i-- > 0;) {
-            const StripSample& s = t.history.At(i);
-            if (s.t < w.left) break;
-            if (!std::isfinite(s.v)) continue;
-            lo = std::isnan(lo) ? s.v : std::min(lo, s.v);
-            hi = std::isnan(hi) ? s.v : std::max(hi, s.v);
+        for (std::size_t i = t.history.FirstAtOrAfter(w.left); i < t.history.Size(); ++i) {
+            const double v = t.history.At(i).v;
+            if (!std::isfinite(v)) continue;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
         }
     }
-    if (extents) *extents = ends;
-    return RangesOf(ends);
+    return ends;
 }
 
-std::vector<ValueRange> StripChart::RangesOf(const std::vector<std::pair<double, double>>& extents) {
+std::vector<ValueRange> StripChart::RangesOf(const Ends& ends) {
+    // AutoRange takes infinite ends (an axis with no finite value) as no data.
     std::vector<ValueRange> ranges;
-    for (const auto& [lo, hi] : extents) ranges.push_back(std::isnan(lo) ? AutoRange({}) : AutoRange({lo, hi}));
+    for (const auto& [lo, hi] : ends) ranges.push_back(AutoRange({lo, hi}));
     return ranges;
-}
-
-bool StripChart::LeavingHoldsAnExtreme(double from, double to) const {
-    for (const Trace& t : traces_) {
-        const auto& [lo, hi] = extents_[static_cast<size_t>(t.axis)];
-        const TraceHistory& h = t.history;
-        for (std::size_t i = h.FirstAtOrAfter(from); i < h.Size() && h.At(i).t < to; ++i)
-            if (h.At(i).v == lo || h.At(i).v == hi) return true;
-    }
-    return false;
 }
 
 StripChart::Geometry StripChart::Measure() const {
@@ -151,7 +136,7 @@ StripChart::Geometry StripChart::Measure() const {
     const double s = LayoutScale();
     g.tick = 3 * s;
     g.gap = 3 * s;
-    g.pen = 1.5 * s;
+    g.pen = ScaledPen(1.5);
     const double edge = 2, rightMargin = 14 * s;
 
     // Each value axis's column, from its line leftwards: ticks, labels, its title.
@@ -193,7 +178,8 @@ StripChart::Geometry StripChart::Measure() const {
     g.margin = static_cast<int>(std::ceil(g.pen * r)) + 3;
     g.secondsPerPixel = span_ / g.plotDevice.width();
     g.right = anySample_ ? RightColumn(latest_, g.secondsPerPixel) : 0;
-    g.ranges = RangesIn(WindowOf(g), nullptr);
+    g.ends = EndsIn(WindowOf(g));
+    g.ranges = RangesOf(g.ends);
     for (const ValueRange& range : g.ranges) g.valueSteps.push_back(ValueTickStep(range, g.plot.height(), g.line));
     g.timeStep = TimeTickStep(span_, g.plot.width(), m.horizontalAdvance(kTimeShape));
     return g;
@@ -225,7 +211,7 @@ std::vector<StripChart::Label> StripChart::TimeLabels(const Geometry& g) const {
     for (double t : AxisTicks(w.left, w.right, g.timeStep)) {
         const double x = (g.plotDevice.left() + t / g.secondsPerPixel - firstColumn) / g.ratio;
         const QString text = TimeAxisLabel(t);
-        const double width = LabelOf(g, text).width;
+        const double width = m.horizontalAdvance(text);
         const QRectF box(x - width / 2, g.timeTop, width, m.ascent() + m.descent());
         // A label is shown whole or not at all: none reaches past the plot's left edge.
         if (box.left() < g.plot.left() || box.right() > g.size.width() - 2) continue;
@@ -267,6 +253,7 @@ void StripChart::DrawStill() {
     const Geometry& g = g_;
     still_ = QPixmap(g.size * g.ratio);
     still_.setDevicePixelRatio(g.ratio);
+    group_ = palette().currentColorGroup();
     QPainter p(&still_);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(QRect(QPoint(0, 0), g.size), palette().color(QPalette::Base));
@@ -276,7 +263,7 @@ void StripChart::DrawStill() {
     for (std::size_t k = 0; k < traces_.size(); ++k) {  // legend
         const QPointF at = g.legend[k];
         const double mid = at.y() + g.line / 2;
-        p.setPen(QPen(TraceColour(k), 3 * LayoutScale()));
+        p.setPen(QPen(TraceColour(k), ScaledPen(3)));
         p.drawLine(QPointF(at.x(), mid), QPointF(at.x() + g.line, mid));
         p.setPen(text);
         p.drawText(QPointF(at.x() + g.line + g.gap, at.y() + g.ascent), traces_[k].name);
@@ -332,69 +319,6 @@ void StripChart::DrawSegment(QPainter& p, int trace, const StripSample& a, const
     p.drawLine(QPointF(LayerX(g_, a.t), LayerY(g_, axis, a.v)), QPointF(LayerX(g_, b.t), LayerY(g_, axis, b.v)));
 }
 
-void StripChart::DrawPending() {
-    if (pending_.empty()) return;
-    QPainter p(&layer_);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const Piece& piece : pending_) DrawSegment(p, piece.trace, piece.from, piece.to);
-    pending_.clear();
-}
-
-void StripChart::DrawFrame() {
-    const Geometry& g = g_;
-    // The frame's pen reaches half its width, at most a device pixel and a half, either side.
-    const int reach = static_cast<int>(std::ceil(g.ratio)) + 1;
-    frameArea_ = g.plotDevice.adjusted(-reach, -reach, reach, reach);
-    frame_ = QImage(frameArea_.size(), QImage::Format_ARGB32_Premultiplied);
-    frame_.fill(Qt::transparent);
-    QPainter p(&frame_);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(-frameArea_.topLeft());
-    p.scale(g.ratio, g.ratio);
-    p.setPen(palette().color(QPalette::Text));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(g.plot);
-    p.end();
-    // Each edge's inked rows or columns, as seen across its middle: only those are put down.
-    const int w = frame_.width(), h = frame_.height();
-    auto inked = [&](bool rows, int from, int to) {
-        int first = -1, last = -1;
-        for (int i = from; i < to; ++i)
-            if (qAlpha(rows ? frame_.pixel(w / 2, i) : frame_.pixel(i, h / 2))) {
-                if (first < 0) first = i;
-                last = i;
-            }
-        return std::pair(first, last);
-    };
-    const auto [top0, top1] = inked(true, 0, 2 * reach);
-    const auto [bottom0, bottom1] = inked(true, h - 2 * reach, h);
-    const auto [left0, left1] = inked(false, 0, 2 * reach);
-    const auto [right0, right1] = inked(false, w - 2 * reach, w);
-    frameBands_.clear();
-    if (std::min({top0, bottom0, left0, right0}) < 0) return;  // nothing to see
-    frameBands_ = {QRect(QPoint(left0, top0), QPoint(right1, top1)), QRect(QPoint(left0, bottom0), QPoint(right1, bottom1)),
-                   QRect(QPoint(left0, top1 + 1), QPoint(left1, bottom0 - 1)),
-                   QRect(QPoint(right0, top1 + 1), QPoint(right1, bottom0 - 1))};
-}
-
-const StripChart::KeptLabel& StripChart::LabelOf(const Geometry& g, const QString& text) const {
-    // Labels roll by as time goes on: the kept ones go with a new font or when they pile up.
-    if (labelFont_ != g.font || labels_.size() > 64) {
-        labels_.clear();
-        labelFont_ = g.font;
-    }
-    auto it = labels_.find(text);
-    if (it == labels_.end()) {
-        KeptLabel kept;
-        kept.width = QFontMetricsF(g.font).horizontalAdvance(text);
-        kept.text.setText(text);
-        kept.text.setTextFormat(Qt::PlainText);
-        kept.text.prepare(QTransform(), g.font);
-        it = labels_.insert(text, kept);
-    }
-    return *it;
-}
-
 void StripChart::DrawLayer() {
     const Geometry& g = g_;
     layer_ = QPixmap(g.plotDevice.width() + 2 * g.margin, g.plotDevice.height());
@@ -418,114 +342,104 @@ void StripChart::DrawLayer() {
     pending_.clear();
 }
 
+void StripChart::DrawPending() {
+    if (pending_.empty()) return;
+    QPainter p(&layer_);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Piece& piece : pending_) DrawSegment(p, piece.trace, piece.from, piece.to);
+    pending_.clear();
+}
+
 void StripChart::Advance(int trace) {
     Geometry& g = g_;
     const double right = RightColumn(latest_, g.secondsPerPixel);
-    if (right < g.right) return Invalidate();  // the clock went back
-    const bool moved = right > g.right;
+    const double step = right - g.right;
+    // The clock went back, or the window moved past the whole layer.
+    if (step < 0 || step >= layer_.width() - g.margin) return Invalidate();
     const Trace& t = traces_[static_cast<size_t>(trace)];
-    const double v = t.history.Last().v;
-    const auto& known = extents_[static_cast<size_t>(t.axis)];
-    // The ranges change only with the window or with a value beyond the extremes drawn.
-    if (moved || (std::isfinite(v) && !(v >= known.first && v <= known.second))) {
-        Geometry next = g;
-        next.right = right;
-        const TimeWindow window = WindowOf(next);
-        std::vector<std::pair<double, double>> extents = extents_;
-        // Samples leaving the window narrow a range only where one of them held an extreme;
-        // otherwise the new sample is all that can change the extremes.
-        if (moved && LeavingHoldsAnExtreme(WindowOf(g).left, window.left)) {
-            RangesIn(window, &extents);
-        } else if (std::isfinite(v)) {
-            auto& [lo, hi] = extents[static_cast<size_t>(t.axis)];
-            lo = std::isnan(lo) ? v : std::min(lo, v);
-            hi = std::isnan(hi) ? v : std::max(hi, v);
-        }
-        if (!SameRanges(RangesOf(extents), g.ranges)) return Invalidate();
-        extents_ = extents;
+    const StripSample& last = t.history.Last();
+    // The ranges follow the window's values: found from them at a refresh's first sample (the
+    // samples of one refresh share its instant), widened by the others of that instant.
+    Ends ends = latest_ != endsAt_ ? EndsIn(ColumnWindow(right, g.secondsPerPixel, span_)) : g.ends;
+    if (latest_ == endsAt_ && std::isfinite(last.v)) {
+        auto& [lo, hi] = ends[static_cast<size_t>(t.axis)];
+        lo = std::min(lo, last.v);
+        hi = std::max(hi, last.v);
     }
-    if (moved) {
-        const double step = right - g.right;
-        if (step >= layer_.width() - g.margin) return Invalidate();
-        const int d = static_cast<int>(step);
+    endsAt_ = latest_;
+    if (ends != g.ends) {
+        if (!SameRanges(RangesOf(ends), g.ranges)) return Invalidate();
+        g.ends = std::move(ends);
+    }
+    if (step > 0) {
         DrawPending();  // where the layer stands now
+        const int d = static_cast<int>(step);
         layer_.scroll(-d, 0, layer_.rect());
         g.right = right;
         QPainter p(&layer_);
-        p.setRenderHint(QPainter::Antialiasing);
         const int w = layer_.width();
         p.fillRect(QRect(w - d, 0, d, layer_.height()), palette().color(QPalette::Base));
         DrawGrid(p, w - d, w);
-        if (t.history.Size() > 1) DrawSegment(p, trace, t.history.At(t.history.Size() - 2), t.history.Last());
         // The plot moved, and the time labels under it.
         update(g.plot.toAlignedRect().adjusted(-1, -1, 1, 1));
         update(QRectF(g.plot.left(), g.timeTop, width() - g.plot.left(), g.line + 1).toAlignedRect());
-        return;
     }
     if (t.history.Size() < 2) return;
-    const StripSample& a = t.history.At(t.history.Size() - 2);
-    if (!std::isfinite(a.v) || !std::isfinite(v)) return;
+    const StripSample& before = t.history.At(t.history.Size() - 2);
+    if (!std::isfinite(before.v) || !std::isfinite(last.v)) return;
     // Drawn with the others of this refresh when the chart paints.
-    pending_.push_back({trace, a, t.history.Last()});
+    pending_.push_back({trace, before, last});
+    if (step > 0) return;
     // The piece's box on the widget, with its pen's width around it.
-    const double x0 = g.plotDevice.left() - g.margin;
-    const QRectF piece = QRectF(QPointF(x0 + LayerX(g, a.t), g.plotDevice.top() + LayerY(g, t.axis, a.v)),
-                                QPointF(x0 + LayerX(g, t.history.Last().t), g.plotDevice.top() + LayerY(g, t.axis, v)))
-                             .normalized();
-    const double reach = g.pen * g.ratio + 2;
-    const QRectF device = piece.adjusted(-reach, -reach, reach, reach);
-    const QRectF logical(device.topLeft() / g.ratio, device.size() / g.ratio);
-    update((logical & g.plot).toAlignedRect());
+    const double x0 = g.plotDevice.left() - g.margin, reach = g.pen * g.ratio + 2;
+    const QRectF device = QRectF(QPointF(x0 + LayerX(g, before.t), g.plotDevice.top() + LayerY(g, t.axis, before.v)),
+                                 QPointF(x0 + LayerX(g, last.t), g.plotDevice.top() + LayerY(g, t.axis, last.v)))
+                              .normalized()
+                              .adjusted(-reach, -reach, reach, reach);
+    update((QRectF(device.topLeft() / g.ratio, device.size() / g.ratio) & g.plot).toAlignedRect());
 }
 
 void StripChart::paintEvent(QPaintEvent* event) {
-    if (!drawn_ || g_.size != size() || g_.ratio != devicePixelRatioF() || layer_.isNull()) {
+    if (!drawn_ || g_.size != size() || g_.ratio != devicePixelRatioF() || group_ != palette().currentColorGroup() ||
+        layer_.isNull()) {
         g_ = Measure();
-        RangesIn(WindowOf(g_), &extents_);
         DrawStill();
         DrawLayer();
-        DrawFrame();
         drawn_ = true;
+        endsAt_ = NAN;  // the next sample finds them again
     }
     DrawPending();
     const Geometry& g = g_;
     QPainter p(this);
-    const QRectF source(g.margin, 0, g.plotDevice.width(), g.plotDevice.height());
-    // The frame's edge reaches a pixel beyond the plot.
-    const QRect plotArea = g.plot.toAlignedRect().adjusted(-1, -1, 1, 1);
-    const QRectF timeBand(0, g.timeTop, width(), g.line + 1);
-    std::vector<Label> times;
-    if (event->region().intersects(timeBand.toAlignedRect())) times = TimeLabels(g);
-    const QColor text = palette().color(QPalette::Text);
-    // The pixels the trace layer covers whole: the still picture under them is not drawn.
+    // The still picture, but not under the pixels the trace layer covers whole.
     const QRect inner(QPoint(static_cast<int>(std::ceil(g.plot.left())), static_cast<int>(std::ceil(g.plot.top()))),
                       QPoint(static_cast<int>(std::floor(g.plot.right())) - 1, static_cast<int>(std::floor(g.plot.bottom())) - 1));
-    for (const QRect& r : event->region()) {
-        for (const QRect& q : QRegion(r).subtracted(inner)) {
-            p.setClipRect(q);
-            p.drawPixmap(QPointF(0, 0), still_);
-        }
+    PutKept(p, event->region().subtracted(inner), still_);
+    // The frame's edge reaches a pixel beyond the plot.
+    const QRegion plotPart = event->region() & g.plot.toAlignedRect().adjusted(-1, -1, 1, 1);
+    // Rectangle by rectangle, unsmoothed: a copy through one rectangle's clip is a plain blit.
+    for (const QRect& r : plotPart) {
         p.setClipRect(r);
-        if (!r.intersects(plotArea) && !r.intersects(timeBand.toAlignedRect())) continue;
-        p.drawPixmap(g.plot, layer_, source);
-        // The frame from its kept picture, along the plot's edges only.
-        for (const QRect& band : frameBands_) {
-            const QRect device = band.translated(frameArea_.topLeft());
-            const QRectF onWidget(QPointF(device.topLeft()) / g.ratio, QSizeF(device.size()) / g.ratio);
-            if (r.intersects(onWidget.toAlignedRect())) p.drawImage(onWidget, frame_, QRectF(band));
-        }
-        p.setFont(g.font);
-        p.setPen(text);
-        for (const Label& l : times)
-            if (r.intersects(l.box.toAlignedRect()))
-                p.drawStaticText(QPointF(l.baseline.x(), l.baseline.y() - g.ascent), LabelOf(g, l.text).text);
+        p.drawPixmap(g.plot, layer_, QRectF(g.margin, 0, g.plotDevice.width(), g.plotDevice.height()));
     }
+    p.setPen(palette().color(QPalette::Text));
+    if (!plotPart.isEmpty()) {  // the frame, over the plot's edges
+        p.setClipRegion(plotPart);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(g.plot);
+    }
+    p.setClipping(false);
+    if (!event->region().intersects(QRectF(0, g.timeTop, width(), g.line + 1).toAlignedRect())) return;
+    p.setFont(g.font);
+    for (const Label& l : TimeLabels(g))
+        if (event->region().intersects(l.box.toAlignedRect())) p.drawText(l.baseline, l.text);
 }
 
 void StripChart::changeEvent(QEvent* event) {
-    // The kept pictures hold the colours of the palette group they were drawn in.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+    // The kept pictures hold the palette's colours (its group, enabled or active, is checked as
+    // the chart paints) and the font's shapes.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         Invalidate();
     QWidget::changeEvent(event);
 }

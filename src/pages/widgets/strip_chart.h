@@ -2,16 +2,16 @@
 // A painted strip chart: named traces on one or more value axes, scrolling with time; the arrows
 // at the ends of the time axis drag to zoom the time span. A chart out of sight draws nothing; one
 // in view keeps its axes and the traces drawn so far, moves them by whole pixels as time goes on
-// and draws only each new sample's piece of trace.
+// and draws only each refresh's new pieces of trace.
 #include "pages/widgets/strip_chart_math.h"
 #include "shell/painted_layout.h"
 
-#include <QHash>
-#include <QImage>
+#include <QPalette>
 #include <QPixmap>
-#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 class StripChart : public QWidget, public PaintedLayout {
@@ -20,7 +20,6 @@ public:
     explicit StripChart(QWidget* parent = nullptr);
 
     void SetAxes(const QStringList& captions);
-    QStringList Axes() const { return axes_; }
     // Traces in the order they are added; each on one of the axes.
     void AddTrace(const QString& name, int axis = 0);
     int TraceCount() const { return static_cast<int>(traces_.size()); }
@@ -53,6 +52,8 @@ private:
         int axis;
         TraceHistory history;
     };
+    // The least and the greatest finite value on each axis within the window (infinite: none).
+    using Ends = std::vector<std::pair<double, double>>;
     // Where everything lies at the present size, font, pixel ratio, span and samples.
     struct Geometry {
         QSize size;
@@ -63,7 +64,8 @@ private:
         std::vector<QPointF> legend;      // where each trace's entry starts
         std::vector<double> axisX;        // each value axis's line
         std::vector<double> titleX;       // the left edge of each axis's rotated title
-        std::vector<ValueRange> ranges;   // of each axis
+        Ends ends;                        // of each axis's values
+        std::vector<ValueRange> ranges;   // of each axis, from its ends
         std::vector<double> valueSteps;   // between each axis's labelled ticks
         QRect plotDevice;                 // the plot on device pixels
         QRectF plot;                      // the same in widget pixels
@@ -81,10 +83,8 @@ private:
     QFont ChartFont() const;
     Geometry Measure() const;
     TimeWindow WindowOf(const Geometry& g) const;
-    std::vector<ValueRange> RangesIn(TimeWindow w, std::vector<std::pair<double, double>>* extents) const;
-    static std::vector<ValueRange> RangesOf(const std::vector<std::pair<double, double>>& extents);
-    // Whether a sample from time from up to (not at) to holds one of the extremes drawn.
-    bool LeavingHoldsAnExtreme(double from, double to) const;
+    Ends EndsIn(TimeWindow w) const;
+    static std::vector<ValueRange> RangesOf(const Ends& ends);
     std::vector<Label> ValueLabels(const Geometry& g) const;
     std::vector<Label> TimeLabels(const Geometry& g) const;
     std::vector<QLineF> AxisLines(const Geometry& g) const;
@@ -98,14 +98,8 @@ private:
     void DrawSegment(QPainter& p, int trace, const StripSample& a, const StripSample& b) const;
     // The pieces of samples since the last paint, drawn onto the layer with one painter.
     void DrawPending();
-    void DrawFrame();
-    // A time label's width and its laid-out text, kept while it stays on the axis.
-    struct KeptLabel {
-        double width = 0;
-        QStaticText text;
-    };
-    const KeptLabel& LabelOf(const Geometry& g, const QString& text) const;
-    // After a sample of a chart in view: moves the layer on and draws the sample's piece.
+    // After a sample of a chart in view: moves the layer on and keeps the sample's piece to draw,
+    // or has the chart drawn whole where a range changed.
     void Advance(int trace);
     void Invalidate();
 
@@ -122,17 +116,16 @@ private:
     // What is drawn: valid only while drawn_.
     bool drawn_ = false;
     Geometry g_;
-    std::vector<std::pair<double, double>> extents_;  // the finite values' extremes on each axis
-    QPixmap still_;  // background, legend, value axes and arrows
-    QPixmap layer_;  // the plot's grid and traces, margin columns beside it; device pixels
+    QPalette::ColorGroup group_ = QPalette::Active;  // the palette's colours it was drawn in
+    // Kept because drawing them whole at each refresh costs several times the refresh: the
+    // background, legend, value axes and arrows; the plot's grid and traces, margin columns beside
+    // it, in device pixels, moved by whole columns as time goes on.
+    QPixmap still_;
+    QPixmap layer_;
     struct Piece {
         int trace;
         StripSample from, to;
     };
     std::vector<Piece> pending_;  // pieces not yet drawn onto the layer, in the order they came
-    QImage frame_;     // the plot's frame alone, around the plot's device rectangle
-    QRect frameArea_;  // where frame_ lies, in device pixels
-    std::vector<QRect> frameBands_;  // the rows and columns of frame_ that hold its ink
-    mutable QFont labelFont_;
-    mutable QHash<QString, KeptLabel> labels_;
+    double endsAt_ = NAN;         // the instant the window's ends were last found at
 };

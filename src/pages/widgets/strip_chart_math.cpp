@@ -25,17 +25,6 @@ double RunningClock::Next(double s) {
     return last_;
 }
 
-TimeWindow ScrollingWindow(double latest, double span) {
-    if (!(span > 0) || !std::isfinite(span)) span = kMinSpan;
-    return {latest - span, latest};
-}
-
-double TimeToX(double t, TimeWindow w, double x0, double width) {
-    const double span = w.right - w.left;
-    if (!(span > 0)) return x0;
-    return x0 + (t - w.left) / span * width;
-}
-
 ValueRange AutoRange(const std::vector<double>& values, int maxIntervals) {
     bool any = false;
     double lo = 0, hi = 0;

@@ -22,7 +22,6 @@ public:
     const StripSample& Last() const { return samples_.back(); }
     // The first sample at or after time t (Size() when none): the times of a running clock only rise.
     std::size_t FirstAtOrAfter(double t) const;
-    bool Empty() const { return samples_.empty(); }
 
 private:
     std::size_t capacity_;
@@ -45,11 +44,6 @@ struct TimeWindow {
     double left;
     double right;
 };
-// The window of the given span that ends at the latest sample, so the chart scrolls with time.
-TimeWindow ScrollingWindow(double latest, double span);
-// Horizontal place of a time within a window drawn from x0 over width; an empty window gives x0.
-double TimeToX(double t, TimeWindow w, double x0, double width);
-
 struct ValueRange {
     double lo;
     double hi;
