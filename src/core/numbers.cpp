@@ -20,8 +20,7 @@ int HexDigit(QChar c) {
 bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 // Writes x with `digits` (at most 17) significant digits in the style of the classic BASIC number
-// text into out, which holds kSignificantRoom characters, and returns the length. In place, with no
-// string made on the way: the readings pages format a dozen values ten times a second.
+// text into out, which holds kSignificantRoom characters, and returns the length.
 constexpr int kSignificantRoom = 40;
 int SignificantText(double x, int digits, char* out) {
     auto put = [out](const char* text) {
@@ -152,16 +151,8 @@ QString TwoDigitHex(int value) {
 }
 
 QString LiveValueText(float value, const QString& unit) {
-    if (value == 0) value = 0;
-    char number[kSignificantRoom];
-    const int n = SignificantText(static_cast<double>(value), 7, number);
-    const int blank = value < 0 ? 0 : 1;
-    QString text(blank + n + unit.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    if (blank) *out++ = QLatin1Char(' ');
-    for (int i = 0; i < n; ++i) *out++ = QLatin1Char(number[i]);
-    std::copy(unit.cbegin(), unit.cend(), out);
-    return text;
+    if (value == 0) value = 0;  // no "-0"
+    return (value < 0 ? QString() : QStringLiteral(" ")) + NumberText(value) + unit;
 }
 
 double RoundHalfEven(double x, int n) {
