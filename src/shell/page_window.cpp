@@ -18,15 +18,7 @@ int AddressFromCaption(const QString& caption) {
     return static_cast<int>(std::lround(ParseNumber(QStringLiteral("&H") + rest)));
 }
 
-int PageWindow::PageAddress() const {
-    // Asked at every refresh; the caption seldom changes.
-    const QString caption = windowTitle();
-    if (caption != addressCaption_) {
-        address_ = AddressFromCaption(caption);
-        addressCaption_ = caption;
-    }
-    return address_;
-}
+int PageWindow::PageAddress() const { return AddressFromCaption(windowTitle()); }
 
 int PageWindow::DeviceIndexOrNone() const {
     const int a = PageAddress();

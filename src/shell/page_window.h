@@ -39,8 +39,6 @@ protected:
 private:
     QWidget* Frame();
     bool unloaded_ = false;
-    mutable QString addressCaption_;  // the caption PageAddress() last read, and its address
-    mutable int address_ = 0;         // that of no caption
 };
 
 // Address from a caption such as "PWM Output Control (0x48)".

@@ -159,12 +159,8 @@ void PWMCanvas::paintEvent(QPaintEvent* event) {
     const QRegion& dirty = event->region();
     QPainter p(this);
     PutKept(p, dirty, still_);
-    // What lies outside the area to paint would draw nothing: skip it.
-    for (size_t k = scene_.stillLines; k < scene_.lines.size(); ++k)
-        if (dirty.intersects(lineBounds_[k])) DrawLine(p, scene_.lines[k]);
-    for (size_t k = 0; k < scene_.texts.size(); ++k) {
-        if (!dirty.intersects(textBounds_[k])) continue;
-        const pwm::SceneText& t = scene_.texts[k];
+    for (size_t k = scene_.stillLines; k < scene_.lines.size(); ++k) DrawLine(p, scene_.lines[k]);
+    for (const pwm::SceneText& t : scene_.texts) {
         p.setFont(FontOf(t));
         p.setPen(Colour(t.rgb));
         p.drawText(Baseline(t), t.text);
