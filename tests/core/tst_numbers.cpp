@@ -32,8 +32,8 @@ TEST(NumberText, SingleAndDoublePrecisionForms) {
 }
 
 // A single-precision value's text holds its seven significant digits rounded as the exact binary value
-// rounds, whatever path the digits take: readings of two decimals, values at the edges of the plain
-// form, ties, and bit patterns from the whole range.
+// rounds: readings of two decimals, values at the edges of the plain form, ties, and bit patterns
+// from the whole range.
 TEST(NumberText, SevenDigitsRoundAsTheExactValue) {
     std::vector<float> values;
     for (int i = -200000; i <= 200000; ++i) values.push_back(static_cast<float>(i / 100.0));
