@@ -22,7 +22,7 @@ public:
     double LastPollTime(Clock c) const { return LastPollTime_[c]; }
 
 private:
-    // Due when the period has passed, or when the clock went back past midnight.
-    bool Due(Clock c, double period);
+    // Due when the period has passed by now, or when the clock went back past midnight.
+    bool Due(Clock c, double period, double now);
     std::array<double, 9> LastPollTime_{};
 };
