@@ -12,8 +12,6 @@
 template <class Picture>
 void PutKept(QPainter& p, const QRegion& region, const Picture& kept) {
     auto put = [&](const QRegion& clip) {
-        // Drawn whole through the clip: the painter blits it. From a source rectangle the same copy
-        // takes the general (threaded) fill, several times the time.
         p.save();
         p.setClipRegion(clip, Qt::IntersectClip);
         if constexpr (std::is_same_v<Picture, QImage>)
@@ -24,5 +22,14 @@ void PutKept(QPainter& p, const QRegion& region, const Picture& kept) {
     };
     const qreal ratio = kept.devicePixelRatio();
     if (ratio != std::floor(ratio)) return put(region);
-    for (const QRect& r : region) put(r);
+    for (const QRect& r : region) {
+        // An image's rectangle blits straight from a source rectangle; a pixmap's takes the general
+        // fill that way, several times the time, and goes through the clip. Bode drag step: 225 us
+        // a step from source rectangles against 263 us through clips; strip chart refresh: 139-155 us
+        // through clips against 386-493 us from source rectangles.
+        if constexpr (std::is_same_v<Picture, QImage>)
+            p.drawImage(r, kept, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        else
+            put(r);
+    }
 }
