@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -155,7 +156,15 @@ void MonitorListView::UpdateRowRange() {
     const int rows = model_ ? model_->rowCount() : 0;
     const int page = std::max(1, viewport()->height() / RowHeight());
     QScrollBar* v = verticalScrollBar();
-    v->setRange(0, std::max(0, rows - page));
+    const int top = std::max(0, rows - page);
+    {
+        // Each range change has the scroll area lay its bars out again (a twentieth of the
+        // program's time while the list grows at every poll). A bar that scrolls already and only
+        // grows keeps its place, value and size: it grows without telling the area.
+        const bool keepsLayout = v->minimum() == 0 && v->maximum() > 0 && top >= v->maximum();
+        const QSignalBlocker quiet(keepsLayout ? v : nullptr);
+        v->setRange(0, top);
+    }
     v->setPageStep(page);
     v->setSingleStep(1);
 }
