@@ -18,7 +18,14 @@ int AddressFromCaption(const QString& caption) {
     return static_cast<int>(std::lround(ParseNumber(QStringLiteral("&H") + rest)));
 }
 
-int PageWindow::PageAddress() const { return AddressFromCaption(windowTitle()); }
+int PageWindow::PageAddress() const { return address_; }
+
+void PageWindow::changeEvent(QEvent* event) {
+    // Pages ask for their address at every refresh; reading it from the caption each time was a
+    // fortieth of the program's time with every page open.
+    if (event->type() == QEvent::WindowTitleChange) address_ = AddressFromCaption(windowTitle());
+    QWidget::changeEvent(event);
+}
 
 int PageWindow::DeviceIndexOrNone() const {
     const int a = PageAddress();

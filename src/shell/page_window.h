@@ -3,6 +3,9 @@
 // and the device found again from the caption.
 #include <QWidget>
 
+// Address from a caption such as "PWM Output Control (0x48)".
+int AddressFromCaption(const QString& caption);
+
 class PageWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,11 +38,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* Frame();
     bool unloaded_ = false;
+    int address_ = AddressFromCaption(QString());  // that of the caption
 };
 
-// Address from a caption such as "PWM Output Control (0x48)".
-int AddressFromCaption(const QString& caption);
