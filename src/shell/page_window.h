@@ -43,6 +43,6 @@ protected:
 private:
     QWidget* Frame();
     bool unloaded_ = false;
-    int address_ = AddressFromCaption(QString());  // that of the caption
+    int address_ = AddressFromCaption(QString());  // read from the caption whenever it changes
 };
 
